@@ -1,0 +1,121 @@
+#pragma once
+// The plain values that every table part speaks in: suits, game modes, Trix contracts, seats and cards.
+// Cards travel between parts as ids 0..51 (suit * 13 + rank - 1); a TarneebCard is made from an id
+// wherever suit or rank is needed. Seats are 0..3 and -1 stands for no seat; ranks compare with the
+// Ace as 14.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Velkaro::OstrelTable
+{
+
+enum class TarneebSuit : std::int32_t
+{
+    Clubs = 0,
+    Diamonds = 1,
+    Hearts = 2,
+    Spades = 3
+};
+
+enum class TarneebGameMode : std::int32_t
+{
+    FortyOne = 0,
+    Classic = 1,
+    Trix = 2,
+    Concan = 3,
+    TrixComplex = 4
+};
+
+enum class TrixContract : std::int32_t
+{
+    None = 0,
+    Lootosh = 1,
+    Dinari = 2,
+    Banat = 3,
+    SheikhKoba = 4,
+    Trix = 5,
+    Complex = 6
+};
+
+inline constexpr int SeatCount = 4;
+inline constexpr int NoSeat = -1;
+inline constexpr int NoCard = -1;
+inline constexpr int DeckSize = 52;
+inline constexpr int CardsPerSuit = 13;
+inline constexpr int HandSize = 13;
+
+// One value per seat, indexed 0..3. Index it only with a seat that passed IsValidSeat.
+template <class T>
+using BySeat = std::array<T, SeatCount>;
+
+constexpr bool IsValidSeat(int seat)
+{
+    return seat >= 0 && seat < SeatCount;
+}
+constexpr bool IsValidCardId(int id)
+{
+    return id >= 0 && id < DeckSize;
+}
+constexpr bool IsValidSuit(int suit)
+{
+    return suit >= 0 && suit < 4;
+}
+// After seat s comes seat (s + 3) mod 4: play and the Trix kingdom move in descending seat order.
+constexpr int SeatAfter(int seat)
+{
+    return (seat + 3) % SeatCount;
+}
+
+// "FortyOne", "Classic", ... : the names under which a mode is stored and sent as text.
+std::string_view ModeName(TarneebGameMode mode);
+// Reads a mode name, ignoring case and surrounding white space.
+std::optional<TarneebGameMode> ParseModeName(std::string_view text);
+// "Clubs", "Diamonds", "Hearts", "Spades"; "?" for any other value.
+std::string_view SuitName(TarneebSuit suit);
+
+struct TarneebCard
+{
+    TarneebSuit Suit = TarneebSuit::Clubs;
+    int Rank = 1; // 1 Ace, 2..10, 11 Jack, 12 Queen, 13 King
+
+    // Clamps the id into 0..51 first, so it never yields an invalid card.
+    static constexpr TarneebCard FromId(int id)
+    {
+        const int clamped = id < 0 ? 0 : (id > DeckSize - 1 ? DeckSize - 1 : id);
+        return {TarneebSuit(clamped / CardsPerSuit), clamped % CardsPerSuit + 1};
+    }
+    constexpr int Id() const { return int(Suit) * CardsPerSuit + Rank - 1; }
+    // The rank with the Ace counted as 14: 2..14.
+    constexpr int NormalizedRank() const { return Rank == 1 ? 14 : Rank; }
+
+    std::string RankLabel() const;
+    std::string_view SuitLabel() const;
+    std::string ShortName() const;
+
+    friend constexpr bool operator==(TarneebCard, TarneebCard) = default;
+};
+
+constexpr TarneebSuit SuitOf(int cardId)
+{
+    return TarneebCard::FromId(cardId).Suit;
+}
+constexpr int NormalizedCardRank(int cardId)
+{
+    return TarneebCard::FromId(cardId).NormalizedRank();
+}
+constexpr int NormalizeTrixRank(int rank)
+{
+    return rank == 1 ? 14 : rank;
+}
+
+// Cards named in the rules.
+inline constexpr int SevenOfHearts = 32;
+inline constexpr int KingOfHearts = 38;
+inline constexpr int QueenRank = 12;
+inline constexpr int JackRank = 11;
+
+} // namespace Velkaro::OstrelTable
