@@ -5,6 +5,7 @@
 // Ace as 14.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ inline constexpr int HandSize = 13;
 template <class T>
 using BySeat = std::array<T, SeatCount>;
 
+constexpr bool IsTrixMode(TarneebGameMode mode)
+{
+    return mode == TarneebGameMode::Trix || mode == TarneebGameMode::TrixComplex;
+}
 constexpr bool IsValidSeat(int seat)
 {
     return seat >= 0 && seat < SeatCount;
@@ -111,6 +116,52 @@ constexpr int NormalizeTrixRank(int rank)
 {
     return rank == 1 ? 14 : rank;
 }
+
+// A set of card ids, one bit each.
+class CardSet
+{
+public:
+    constexpr CardSet() = default;
+
+    constexpr bool Contains(int id) const { return IsValidCardId(id) && (_bits >> id & 1); }
+    constexpr void Add(int id)
+    {
+        // Branch-free: hands are scanned in the hottest loops, and an invalid id adds nothing.
+        _bits |= std::uint64_t(IsValidCardId(id)) << (unsigned(id) & 63);
+    }
+    constexpr int Count() const { return std::popcount(_bits); }
+    constexpr bool Empty() const { return _bits == 0; }
+    // The n-th id in ascending order, counting from 0; -1 when there are fewer.
+    constexpr int Nth(int n) const
+    {
+        std::uint64_t bits = _bits;
+        for (; bits != 0 && n > 0; --n)
+            bits &= bits - 1;
+        return bits == 0 ? -1 : std::countr_zero(bits);
+    }
+    // The cards of one suit: ids 13 * suit to 13 * suit + 12.
+    constexpr CardSet OfSuit(TarneebSuit suit) const
+    {
+        CardSet result;
+        if (IsValidSuit(int(suit)))
+            result._bits = _bits & (SuitBits << (CardsPerSuit * int(suit)));
+        return result;
+    }
+    constexpr bool operator==(const CardSet&) const = default;
+
+    template <class Ids>
+    static constexpr CardSet Of(const Ids& ids)
+    {
+        CardSet set;
+        for (const int id : ids)
+            set.Add(id);
+        return set;
+    }
+
+private:
+    static constexpr std::uint64_t SuitBits = (std::uint64_t(1) << CardsPerSuit) - 1;
+    std::uint64_t _bits = 0;
+};
 
 // Cards named in the rules.
 inline constexpr int SevenOfHearts = 32;

@@ -51,17 +51,22 @@ int DeckRandom::Next(int bound)
     }
 }
 
-std::vector<TarneebCard> TarneebDeck::CreateShuffled(std::int32_t seed, const DeckKey& key)
+std::array<TarneebCard, DeckSize> TarneebDeck::ShuffledDeck(std::int32_t seed, const DeckKey& key)
 {
-    std::vector<TarneebCard> deck;
-    deck.reserve(DeckSize);
+    std::array<TarneebCard, DeckSize> deck;
     for (int id = 0; id < DeckSize; ++id)
-        deck.push_back(TarneebCard::FromId(id));
+        deck[std::size_t(id)] = TarneebCard::FromId(id);
     Shuffle(deck, seed, key);
     return deck;
 }
 
-void TarneebDeck::Shuffle(std::vector<TarneebCard>& deck, std::int32_t seed, const DeckKey& key)
+std::vector<TarneebCard> TarneebDeck::CreateShuffled(std::int32_t seed, const DeckKey& key)
+{
+    const auto deck = ShuffledDeck(seed, key);
+    return {deck.begin(), deck.end()};
+}
+
+void TarneebDeck::Shuffle(std::span<TarneebCard> deck, std::int32_t seed, const DeckKey& key)
 {
     if (deck.size() < 2)
         return;

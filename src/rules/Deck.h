@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Velkaro::OstrelTable
@@ -40,7 +41,9 @@ struct TarneebDeck
     // A new deck in id order, then shuffled.
     static std::vector<TarneebCard> CreateShuffled(std::int32_t seed, const DeckKey& key);
     // Fisher-Yates: for i from n-1 down to 1, exchange i with a uniform j in 0..i.
-    static void Shuffle(std::vector<TarneebCard>& deck, std::int32_t seed, const DeckKey& key);
+    static void Shuffle(std::span<TarneebCard> deck, std::int32_t seed, const DeckKey& key);
+    // The same order as CreateShuffled, without allocating.
+    static std::array<TarneebCard, DeckSize> ShuffledDeck(std::int32_t seed, const DeckKey& key);
 };
 
 } // namespace Velkaro::OstrelTable

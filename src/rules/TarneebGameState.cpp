@@ -19,11 +19,6 @@ GamePhase TarneebGameState::ResolveInitialPhase(TarneebGameMode mode)
     }
 }
 
-bool TarneebGameState::IsTrixMode(TarneebGameMode mode)
-{
-    return TrixRules::IsTrixMode(mode);
-}
-
 TarneebGameState TarneebGameState::Deal(std::string tableId, int seed, const DeckKey& key, TarneebGameMode gameMode,
                                         const TarneebGameState* previousState)
 {
@@ -43,7 +38,7 @@ TarneebGameState TarneebGameState::Deal(std::string tableId, int seed, const Dec
         state.trixCompletedMask = previousState->trixCompletedMask;
     }
 
-    const std::vector<TarneebCard> deck = TarneebDeck::CreateShuffled(seed, key);
+    const auto deck = TarneebDeck::ShuffledDeck(seed, key);
     for (auto& hand : state.hands)
         hand.reserve(HandSize);
     for (std::size_t i = 0; i < deck.size(); ++i)
@@ -72,26 +67,6 @@ void TarneebGameState::StartPlaying(int firstSeat)
 {
     gamePhase = GamePhase::Playing;
     currentTurnSeat = firstSeat;
-}
-
-void TarneebGameState::RefreshHandCounts()
-{
-    for (int seat = 0; seat < SeatCount; ++seat)
-        handCounts[seat] = int(hands[seat].size());
-}
-
-int TarneebGameState::GetCardCount(int seat) const
-{
-    if (!IsValidSeat(seat))
-        return 0;
-    return hands[seat].empty() ? handCounts[seat] : int(hands[seat].size());
-}
-
-std::span<const int> TarneebGameState::GetHandIds(int seat) const
-{
-    if (!IsValidSeat(seat))
-        return {};
-    return hands[seat];
 }
 
 std::vector<TarneebCard> TarneebGameState::GetHandCards(int seat) const

@@ -93,18 +93,30 @@ struct TarneebGameState : TarneebPublicState
     static TarneebGameState Deal(std::string tableId, int seed, const DeckKey& key, TarneebGameMode gameMode,
                                  const TarneebGameState* previousState);
     static GamePhase ResolveInitialPhase(TarneebGameMode mode);
-    static bool IsTrixMode(TarneebGameMode mode);
+    static bool IsTrixMode(TarneebGameMode mode) { return OstrelTable::IsTrixMode(mode); }
     bool IsTrixMode() const { return IsTrixMode(gameMode); }
     bool IsPhase(GamePhase phase) const { return gamePhase == phase; }
     void BeginTrixContractChoice();
     void StartPlaying(int firstSeat);
     // A deep copy; the copy constructor is one too.
     TarneebGameState Clone() const { return *this; }
-    void RefreshHandCounts();
+    void RefreshHandCounts()
+    {
+        for (int seat = 0; seat < SeatCount; ++seat)
+            handCounts[seat] = int(hands[seat].size());
+    }
     // The hand's size when it holds cards, else the published count: right for the referee's copy and
     // for a mirror into which only the local hand was put.
-    int GetCardCount(int seat) const;
-    std::span<const int> GetHandIds(int seat) const;
+    int GetCardCount(int seat) const
+    {
+        if (!IsValidSeat(seat))
+            return 0;
+        return hands[seat].empty() ? handCounts[seat] : int(hands[seat].size());
+    }
+    std::span<const int> GetHandIds(int seat) const
+    {
+        return IsValidSeat(seat) ? std::span<const int>(hands[seat]) : std::span<const int>();
+    }
     // Sorted by suit, then by normalized rank (Ace last).
     std::vector<TarneebCard> GetHandCards(int seat) const;
     bool HoldsCard(int seat, int cardId) const;
@@ -129,19 +141,34 @@ struct TarneebGameState : TarneebPublicState
     // ---- Tricks
     // When it refuses and reason is given, reason says why; when it allows, reason is emptied.
     bool CanPlayCard(int seat, int cardId, std::string* reason = nullptr) const;
+    // Every card of the hand that CanPlayCard allows, found in one pass.
+    CardSet LegalCards(int seat) const;
     bool TryPlayCard(int seat, int cardId);
     bool TryAddTrickCard(int seat, int cardId);
     std::optional<TarneebSuit> TryGetLeadSuit() const;
     bool HasSuit(int seat, TarneebSuit suit) const;
-    int GetTrickCardForSeat(int seat) const;
-    int PlayedTrickCardCount() const;
+    // The card that the seat has in the trick, or -1.
+    int GetTrickCardForSeat(int seat) const
+    {
+        for (const TrickSlot& slot : trick)
+            if (slot.seat == seat)
+                return slot.card;
+        return NoCard;
+    }
+    int PlayedTrickCardCount() const
+    {
+        int count = 0;
+        for (const TrickSlot& slot : trick)
+            count += slot.HoldsCard();
+        return count;
+    }
     int CountCurrentTrickSuit(TarneebSuit suit) const;
     int CountCurrentTrickRank(int rank) const;
     bool CurrentTrickContainsCard(int cardId) const;
     TarneebSuit ResolveTrumpSuit() const;
     int ResolveHighestTrickSeat() const;
     void AddTrickWin(int seat);
-    int TotalTricksWon() const;
+    int TotalTricksWon() const { return tricksWon[0] + tricksWon[1] + tricksWon[2] + tricksWon[3]; }
     void ClearCurrentTrick(int nextTurnSeat);
 
     // ---- Scoring of Tarneeb deals
@@ -155,7 +182,10 @@ struct TarneebGameState : TarneebPublicState
     // ---- Trix contracts and the layout board
     bool IsWaitingForTrixContract() const;
     bool SetTrixContract(int seat, TrixContract contract);
-    bool IsTrixBoardContract() const;
+    bool IsTrixBoardContract() const
+    {
+        return IsTrixMode() && trixCurrentContract == TrixContract::Trix && gamePhase == GamePhase::Playing;
+    }
     int GetTrixBoardMask(TarneebSuit suit) const;
     void SetTrixBoardMask(TarneebSuit suit, int mask);
     void ResetTrixBoard();
@@ -194,6 +224,14 @@ struct TarneebGameState : TarneebPublicState
     bool operator==(const TarneebGameState&) const = default;
 
 private:
+    // The lead suit's value, or -1 for an empty trick: TryGetLeadSuit for the hot paths.
+    int LeadSuitValue() const
+    {
+        for (const TrickSlot& slot : trick)
+            if (slot.HoldsCard())
+                return int(SuitOf(slot.card));
+        return -1;
+    }
     bool TakeFromHand(int seat, int cardId);
     int ResolveWinnerOverThreshold(int threshold) const;
 };

@@ -8,34 +8,63 @@ namespace Velkaro::OstrelTable
 
 namespace
 {
-void SetReason(std::string* reason, std::string text)
+// Builds the text only when the caller asked for it: refusals are common in automatic play.
+template <class MakeText>
+void SetReason(std::string* reason, MakeText makeText)
 {
     if (reason)
-        *reason = std::move(text);
+        *reason = makeText();
 }
 } // namespace
 
 bool TarneebGameState::CanPlayCard(int seat, int cardId, std::string* reason) const
 {
-    SetReason(reason, {});
+    if (reason)
+        reason->clear();
     if (!IsValidSeat(seat) || !IsValidCardId(cardId))
     {
-        SetReason(reason, "invalid seat/card");
+        SetReason(reason, [] { return std::string("invalid seat/card"); });
         return false;
     }
-    if (!HoldsCard(seat, cardId))
+
+    const CardSet hand = CardSet::Of(hands[seat]);
+    const int leadSuit = IsTrixBoardContract() ? -1 : LeadSuitValue();
+    const bool owns = hand.Contains(cardId);
+    const bool holdsLeadSuit = leadSuit >= 0 && !hand.OfSuit(TarneebSuit(leadSuit)).Empty();
+    if (!owns)
     {
-        SetReason(reason, "seat " + std::to_string(seat) + " does not own card " + std::to_string(cardId));
+        SetReason(reason,
+                  [&] { return "seat " + std::to_string(seat) + " does not own card " + std::to_string(cardId); });
         return false;
     }
     if (IsTrixBoardContract())
         return CanPlayTrixBoardCard(cardId, reason);
-
-    const auto leadSuit = TryGetLeadSuit();
-    if (!leadSuit || SuitOf(cardId) == *leadSuit || !HasSuit(seat, *leadSuit))
+    if (leadSuit < 0 || int(SuitOf(cardId)) == leadSuit || !holdsLeadSuit)
         return true;
-    SetReason(reason, "must follow suit " + std::string(SuitName(*leadSuit)));
+    SetReason(reason, [&] { return "must follow suit " + std::string(SuitName(TarneebSuit(leadSuit))); });
     return false;
+}
+
+CardSet TarneebGameState::LegalCards(int seat) const
+{
+    CardSet legal;
+    if (!IsValidSeat(seat))
+        return legal;
+    const std::span<const int> hand = hands[seat];
+    if (IsTrixBoardContract())
+    {
+        for (const int id : hand)
+            if (CanPlayTrixBoardCard(id))
+                legal.Add(id);
+        return legal;
+    }
+    // A seat that holds the lead suit must follow it; otherwise any card goes.
+    legal = CardSet::Of(hand);
+    const int leadSuit = LeadSuitValue();
+    const CardSet following = leadSuit < 0 ? CardSet() : legal.OfSuit(TarneebSuit(leadSuit));
+    if (!following.Empty())
+        return following;
+    return legal;
 }
 
 bool TarneebGameState::TryPlayCard(int seat, int cardId)
@@ -44,7 +73,7 @@ bool TarneebGameState::TryPlayCard(int seat, int cardId)
         return TryPlayTrixBoardCard(seat, cardId);
     if (!CanPlayCard(seat, cardId) || !TakeFromHand(seat, cardId))
         return false;
-    const auto slot = std::ranges::find_if(trick, &TrickSlot::IsFree);
+    const auto slot = std::ranges::find_if(trick, [](const TrickSlot& slot) { return slot.IsFree(); });
     if (slot == trick.end())
     {
         hands[seat].push_back(cardId);
@@ -57,7 +86,7 @@ bool TarneebGameState::TryPlayCard(int seat, int cardId)
 
 bool TarneebGameState::TryAddTrickCard(int seat, int cardId)
 {
-    const auto slot = std::ranges::find_if(trick, &TrickSlot::IsFree);
+    const auto slot = std::ranges::find_if(trick, [](const TrickSlot& slot) { return slot.IsFree(); });
     if (slot == trick.end())
         return false;
     *slot = {seat, cardId};
@@ -66,26 +95,13 @@ bool TarneebGameState::TryAddTrickCard(int seat, int cardId)
 
 std::optional<TarneebSuit> TarneebGameState::TryGetLeadSuit() const
 {
-    const auto lead = std::ranges::find_if(trick, &TrickSlot::HoldsCard);
-    if (lead == trick.end())
-        return std::nullopt;
-    return SuitOf(lead->card);
+    const int suit = LeadSuitValue();
+    return suit < 0 ? std::nullopt : std::optional(TarneebSuit(suit));
 }
 
 bool TarneebGameState::HasSuit(int seat, TarneebSuit suit) const
 {
     return std::ranges::any_of(GetHandIds(seat), [suit](int id) { return SuitOf(id) == suit; });
-}
-
-int TarneebGameState::GetTrickCardForSeat(int seat) const
-{
-    const auto slot = std::ranges::find(trick, seat, &TrickSlot::seat);
-    return slot == trick.end() ? NoCard : slot->card;
-}
-
-int TarneebGameState::PlayedTrickCardCount() const
-{
-    return int(std::ranges::count_if(trick, &TrickSlot::HoldsCard));
 }
 
 int TarneebGameState::CountCurrentTrickSuit(TarneebSuit suit) const
@@ -144,11 +160,6 @@ void TarneebGameState::AddTrickWin(int seat)
 {
     if (IsValidSeat(seat))
         ++tricksWon[seat];
-}
-
-int TarneebGameState::TotalTricksWon() const
-{
-    return tricksWon[0] + tricksWon[1] + tricksWon[2] + tricksWon[3];
 }
 
 void TarneebGameState::ClearCurrentTrick(int nextTurnSeat)

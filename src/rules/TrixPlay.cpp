@@ -39,11 +39,6 @@ bool TarneebGameState::SetTrixContract(int seat, TrixContract contract)
     return true;
 }
 
-bool TarneebGameState::IsTrixBoardContract() const
-{
-    return IsTrixMode() && trixCurrentContract == TrixContract::Trix && gamePhase == GamePhase::Playing;
-}
-
 int TarneebGameState::GetTrixBoardMask(TarneebSuit suit) const
 {
     return IsValidSuit(int(suit)) ? trixBoardMask[std::size_t(suit)] : 0;

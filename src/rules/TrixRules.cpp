@@ -7,11 +7,6 @@
 namespace Velkaro::OstrelTable
 {
 
-bool TrixRules::IsTrixMode(TarneebGameMode mode)
-{
-    return mode == TarneebGameMode::Trix || mode == TarneebGameMode::TrixComplex;
-}
-
 bool TrixRules::IsPlayableContract(TrixContract contract)
 {
     return int(contract) >= 1 && int(contract) <= 6;

@@ -38,7 +38,7 @@ struct TrixRules
     static constexpr int SevenHeartsCardId = SevenOfHearts;
     static constexpr int SheikhKobaCardId = KingOfHearts;
 
-    static bool IsTrixMode(TarneebGameMode mode);
+    static bool IsTrixMode(TarneebGameMode mode) { return OstrelTable::IsTrixMode(mode); }
     static bool IsPlayableContract(TrixContract contract);
     static bool IsContractAllowedForMode(TarneebGameMode mode, TrixContract contract);
     static int ContractMask(TrixContract contract);

@@ -1,0 +1,41 @@
+// The main of every benchmark program: runs the registered benchmarks and prints one "name value"
+// line each. A benchmark that sets the counter "value" reports it; any other reports its time per
+// iteration in microseconds.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace
+{
+
+class NameValueReporter final : public benchmark::BenchmarkReporter
+{
+public:
+    bool ReportContext(const Context&) override { return true; }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.iterations == 0)
+                continue;
+            const auto counter = run.counters.find("value");
+            const double value = counter != run.counters.end()
+                                     ? double(counter->second)
+                                     : run.real_accumulated_time * 1e6 / double(run.iterations);
+            std::printf("%s %.6g\n", run.run_name.function_name.c_str(), value);
+            std::fflush(stdout);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    NameValueReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
