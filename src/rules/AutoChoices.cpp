@@ -148,7 +148,8 @@ int TarneebGameState::ChooseFirstLegalCard(int seat) const
     if (!IsValidSeat(seat))
         return NoCard;
     const auto hand = GetHandIds(seat);
-    const auto legal = std::ranges::find_if(hand, [&](int id) { return CanPlayCard(seat, id); });
+    const CardSet legalCards = LegalCards(seat);
+    const auto legal = std::ranges::find_if(hand, [&](int id) { return legalCards.Contains(id); });
     if (legal != hand.end())
         return *legal;
     if (IsTrixBoardContract() || hand.empty())

@@ -47,8 +47,9 @@ int TarneebGameState::ChooseSmartTrixCard(int seat) const
     const std::span<const int> hand = hands[seat];
     std::array<int, HandSize> legalBuffer{};
     std::size_t legalCount = 0;
+    const CardSet legalCards = LegalCards(seat);
     for (const int id : hand)
-        if (legalCount < legalBuffer.size() && CanPlayCard(seat, id))
+        if (legalCount < legalBuffer.size() && legalCards.Contains(id))
             legalBuffer[legalCount++] = id;
     const std::span<const int> legal(legalBuffer.data(), legalCount);
     if (legal.empty())

@@ -163,12 +163,14 @@ void GamePlayer::ChooseContract()
 
 int GamePlayer::ChooseCard(int seat)
 {
-    if (_policy == ChoicePolicy::Automatic)
-        return _state.IsTrixMode() ? _state.ChooseSmartTrixCard(seat) : _state.ChooseFirstLegalCard(seat);
+    // The set of legal cards must be exactly the cards that pass the legality test one by one.
     std::vector<int> legal;
     for (const int id : _state.GetHandIds(seat))
         if (_state.CanPlayCard(seat, id))
             legal.push_back(id);
+    EXPECT_EQ(_state.LegalCards(seat), CardSet::Of(legal)) << "hand " << Notation(_state.GetHandIds(seat));
+    if (_policy == ChoicePolicy::Automatic)
+        return _state.IsTrixMode() ? _state.ChooseSmartTrixCard(seat) : _state.ChooseFirstLegalCard(seat);
     return legal.empty() ? NoCard : legal[std::size_t(_random.Next(int(legal.size())))];
 }
 
