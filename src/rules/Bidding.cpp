@@ -63,9 +63,10 @@ int TarneebGameState::CountClassicActiveBidders() const
 int TarneebGameState::FindNextClassicBidderSeat(int fromSeat) const
 {
     // Ascending order, the seat itself last.
+    const int from = (fromSeat % SeatCount + SeatCount) % SeatCount;
     for (int k = 1; k <= SeatCount; ++k)
     {
-        const int seat = ((fromSeat + k) % SeatCount + SeatCount) % SeatCount;
+        const int seat = (from + k) % SeatCount;
         if (bid[seat] != ClassicPassBid)
             return seat;
     }

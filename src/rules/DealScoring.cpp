@@ -1,6 +1,8 @@
 // Scoring a finished deal of Tarneeb 41 or Classic, and the game's end. Every seat scores for itself.
 #include "rules/TarneebGameState.h"
 
+#include "rules/Saturating.h"
+
 namespace Velkaro::OstrelTable
 {
 
@@ -8,14 +10,14 @@ void TarneebGameState::AddScore(int seat, int value)
 {
     if (!IsValidSeat(seat))
         return;
-    score[seat] += value;
-    roundScore[seat] += value;
+    score[seat] = SaturatingAdd(score[seat], value);
+    roundScore[seat] = SaturatingAdd(roundScore[seat], value);
 }
 
 int TarneebGameState::ScoreFortyOneBid(int tricks, int seatBid)
 {
     const int b = seatBid > 0 ? seatBid : 0;
-    const int stake = b >= 7 ? 2 * b : b; // tricks beyond the bid earn nothing
+    const int stake = b >= 7 ? SaturatingMultiply(2, b) : b; // tricks beyond the bid earn nothing
     return tricks >= b ? stake : -stake;
 }
 
@@ -39,7 +41,7 @@ void TarneebGameState::ScoreFortyOneRound()
     for (int seat = 0; seat < SeatCount; ++seat)
     {
         roundScore[seat] = ScoreFortyOneBid(tricksWon[seat], bid[seat]);
-        score[seat] += roundScore[seat];
+        score[seat] = SaturatingAdd(score[seat], roundScore[seat]);
     }
     winningSeat = ResolveFortyOneWinner();
     gamePhase = winningSeat >= 0 ? GamePhase::GameOver : GamePhase::RoundOver;
@@ -61,7 +63,7 @@ void TarneebGameState::ScoreClassicRound()
     for (int seat = 0; seat < SeatCount; ++seat)
     {
         roundScore[seat] = dealScore[seat];
-        score[seat] += dealScore[seat];
+        score[seat] = SaturatingAdd(score[seat], dealScore[seat]);
     }
     winningSeat = ResolveClassicWinner();
     gamePhase = winningSeat >= 0 ? GamePhase::GameOver : GamePhase::RoundOver;

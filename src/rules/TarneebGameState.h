@@ -22,6 +22,7 @@
 #include "rules/Deck.h"
 #include "rules/GamePhase.h"
 #include "rules/RandomSource.h"
+#include "rules/Saturating.h"
 
 #include <span>
 #include <string>
@@ -168,7 +169,10 @@ struct TarneebGameState : TarneebPublicState
     TarneebSuit ResolveTrumpSuit() const;
     int ResolveHighestTrickSeat() const;
     void AddTrickWin(int seat);
-    int TotalTricksWon() const { return tricksWon[0] + tricksWon[1] + tricksWon[2] + tricksWon[3]; }
+    int TotalTricksWon() const
+    {
+        return SaturatingAdd(SaturatingAdd(tricksWon[0], tricksWon[1]), SaturatingAdd(tricksWon[2], tricksWon[3]));
+    }
     void ClearCurrentTrick(int nextTurnSeat);
 
     // ---- Scoring of Tarneeb deals

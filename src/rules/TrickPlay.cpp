@@ -1,6 +1,8 @@
 // One trick from its lead to its collection: legality, placing a card, the winner, the collection.
 #include "rules/TarneebGameState.h"
 
+#include "rules/Saturating.h"
+
 #include <algorithm>
 
 namespace Velkaro::OstrelTable
@@ -159,7 +161,7 @@ int TarneebGameState::ResolveHighestTrickSeat() const
 void TarneebGameState::AddTrickWin(int seat)
 {
     if (IsValidSeat(seat))
-        ++tricksWon[seat];
+        tricksWon[seat] = SaturatingAdd(tricksWon[seat], 1);
 }
 
 void TarneebGameState::ClearCurrentTrick(int nextTurnSeat)

@@ -1,5 +1,6 @@
 // The Trix contracts on the game state: the king's choice, the charges of the trick contracts, the
 // layout board, the end of a contract and the passing of the kingdom.
+#include "rules/Saturating.h"
 #include "rules/TarneebGameState.h"
 #include "rules/TrixRules.h"
 
@@ -124,7 +125,7 @@ void TarneebGameState::TryAwardTrixFinish(int seat)
     if (!IsValidSeat(seat) || GetCardCount(seat) > 0 || (trixFinishMask & (1 << seat)))
         return;
     trixFinishMask |= 1 << seat;
-    trixFinishCount = std::min(SeatCount, trixFinishCount + 1);
+    trixFinishCount = std::clamp(SaturatingAdd(trixFinishCount, 1), 1, SeatCount);
     trixContractProgress = trixFinishCount;
     AddScore(seat, FirstSeatOutReward - 50 * trixFinishCount);
 }
@@ -142,14 +143,14 @@ void TarneebGameState::ApplyTrixTrickScore(int winnerSeat)
     case TrixContract::Dinari:
         if (diamonds > 0)
         {
-            trixContractProgress += diamonds;
+            trixContractProgress = SaturatingAdd(trixContractProgress, diamonds);
             AddScore(winnerSeat, TrixRules::DinariCardPenalty * diamonds);
         }
         break;
     case TrixContract::Banat:
         if (queens > 0)
         {
-            trixContractProgress += queens;
+            trixContractProgress = SaturatingAdd(trixContractProgress, queens);
             AddScore(winnerSeat, TrixRules::QueenPenalty * queens);
         }
         break;
