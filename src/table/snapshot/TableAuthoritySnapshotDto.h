@@ -52,6 +52,12 @@ struct TableAuthoritySnapshotDto
     // Nothing for a blank text, a "v2|" text with fewer than three parts or fewer than 32 integers, and
     // a text without the prefix that is not a JSON object of the record (then error says why).
     static std::optional<TableAuthoritySnapshotDto> FromPayload(QStringView payload, QString* error = nullptr);
+    // Older names of the same two operations: the text has long replaced the JSON form on the wire.
+    QString ToJson() const { return ToPayload(); }
+    static std::optional<TableAuthoritySnapshotDto> FromJson(QStringView payload, QString* error = nullptr)
+    {
+        return FromPayload(payload, error);
+    }
 
     // "RoundOver" and unknown phases are 0 and read back as "Waiting"; so does every code but 1 to 6.
     static int PhaseToCode(GamePhase phase);
