@@ -1,0 +1,112 @@
+#pragma once
+// An event with handlers that have an identity: adding a handler that is already there changes
+// nothing, so "remove, then add" never doubles it. Dispatch runs over a copy of the handlers and skips
+// those removed meanwhile, so a handler may remove itself or others, or add new ones (which wait for
+// the next dispatch).
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Velkaro::Engine
+{
+
+// Who a handler is: an owner and, for member functions, which one.
+class HandlerId
+{
+public:
+    HandlerId() = default;
+    explicit HandlerId(const void* owner, int tag = 0) : _owner(owner), _tag(tag) {}
+    template <class Owner, class Method>
+    requires std::is_member_function_pointer_v<Method> HandlerId(const Owner* owner, Method method) : _owner(owner)
+    {
+        static_assert(sizeof(Method) <= sizeof(_method));
+        std::memcpy(_method.data(), &method, sizeof(Method));
+    }
+
+    const void* Owner() const { return _owner; }
+    bool operator==(const HandlerId&) const = default;
+
+private:
+    const void* _owner = nullptr;
+    int _tag = 0;
+    std::array<unsigned char, 2 * sizeof(void*)> _method{};
+};
+
+template <class... Args>
+class Event
+{
+public:
+    using Handler = std::function<void(Args...)>;
+
+    void Add(HandlerId id, Handler handler)
+    {
+        if (Contains(id))
+            return;
+        _handlers.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
+    }
+
+    // A member function of an owner; its identity is the pair.
+    template <class Owner>
+    void Add(Owner* owner, void (Owner::*method)(Args...))
+    {
+        Add(HandlerId(owner, method), [owner, method](Args... args) { (owner->*method)(args...); });
+    }
+
+    void Remove(HandlerId id)
+    {
+        for (auto& entry : _handlers)
+            if (entry->id == id)
+                entry->alive = false;
+        std::erase_if(_handlers, [&](const auto& entry) { return entry->id == id; });
+    }
+
+    template <class Owner>
+    void Remove(Owner* owner, void (Owner::*method)(Args...))
+    {
+        Remove(HandlerId(owner, method));
+    }
+
+    // Removes every handler of an owner, whatever its method.
+    void RemoveOwner(const void* owner)
+    {
+        for (auto& entry : _handlers)
+            if (entry->id.Owner() == owner)
+                entry->alive = false;
+        std::erase_if(_handlers, [&](const auto& entry) { return entry->id.Owner() == owner; });
+    }
+
+    bool Contains(HandlerId id) const
+    {
+        return std::ranges::any_of(_handlers, [&](const auto& entry) { return entry->id == id; });
+    }
+    std::size_t Count() const { return _handlers.size(); }
+    void Clear()
+    {
+        for (auto& entry : _handlers)
+            entry->alive = false;
+        _handlers.clear();
+    }
+
+    void operator()(Args... args) const
+    {
+        const auto handlers = _handlers;
+        for (const auto& entry : handlers)
+            if (entry->alive)
+                entry->handler(args...);
+    }
+
+private:
+    struct Entry
+    {
+        HandlerId id;
+        Handler handler;
+        bool alive;
+    };
+    std::vector<std::shared_ptr<Entry>> _handlers;
+};
+
+} // namespace Velkaro::Engine

@@ -1,0 +1,180 @@
+#pragma once
+// One device's whole world: its clocks, scheduler, log, randomness, scenes and persistent objects, and
+// the shared state that classes keep "per process". There are no mutable globals: two runtimes in one
+// thread are two devices that share nothing, which is how tests run a backend, a relay, table servers
+// and many clients on one virtual clock.
+//
+// A frame (Step) runs, in order: the Start of components woken since the last frame, the work that has
+// come due (timers and routines), the Update of components that asked for one, and at its end the
+// requested scene load (the last request wins) and the deferred destruction of objects.
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/log/Log.h"
+#include "engine/objects/Scene.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <typeindex>
+#include <vector>
+
+namespace Velkaro::Engine
+{
+
+// The three points at which installers run, in this order.
+enum class LoadPoint
+{
+    SubsystemRegistration, // first of all
+    BeforeSceneLoad,       // before the first scene loads
+    AfterSceneLoad,        // once the first scene has loaded
+};
+
+struct Installer
+{
+    LoadPoint point;
+    const char* name;
+    void (*install)(Runtime& runtime);
+};
+
+struct RuntimeOptions
+{
+    const TimeSource* time = nullptr;        // required; outlives the runtime
+    QDateTime utcAtStart;                    // default: the current UTC time
+    std::optional<std::uint64_t> randomSeed; // default: the system's random source
+    bool headless = false;                   // no window: parts that only draw skip themselves
+};
+
+class Runtime
+{
+public:
+    explicit Runtime(RuntimeOptions options);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    Clock& GetClock() { return _clock; }
+    const Clock& GetClock() const { return _clock; }
+    Scheduler& GetScheduler() { return _scheduler; }
+    Log& GetLog() { return _log; }
+    Random& GetRandom() { return _random; }
+    bool IsHeadless() const { return _headless; }
+
+    // ---- Start-up
+    // Runs the installers of the first two points, loads the first scene at once, then runs those of
+    // the last point.
+    void Start(std::span<const Installer> installers, const QString& firstScene);
+
+    // ---- Scenes and objects
+    Scene& ActiveScene() { return *_activeScene; }
+    Scene& PersistentScene() { return *_persistentScene; }
+    // What a scene is made of, by name; a scene without a builder loads empty.
+    void SetSceneBuilder(std::function<void(Scene&)> builder) { _sceneBuilder = std::move(builder); }
+    // Replaces the active scene at the end of the frame; the last request wins.
+    void LoadScene(QString name);
+    const std::optional<QString>& PendingSceneLoad() const { return _pendingScene; }
+    // Raised after every scene load, once the new scene's components are awake and enabled.
+    Event<Scene&> SceneLoaded;
+
+    // A new root object in the active scene.
+    Object& CreateObject(QString name);
+    // A new root object that survives scene loads.
+    Object& CreatePersistentObject(QString name);
+    // Moves a root object (or the root of its tree) into the persistent scene.
+    void KeepAcrossLoads(Object& object);
+    // Ends the object (with its children) or the component at the end of the frame; they read as
+    // destroyed at once.
+    void Destroy(Object& object);
+    void Destroy(Component& component);
+
+    // The first object with the name, depth first: the active scene, then the persistent one.
+    Object* Find(QStringView name, NameRule rule, bool includeInactive = true) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const
+    {
+        if (T* found = _activeScene->FindComponent<T>(includeInactive))
+            return found;
+        return _persistentScene->FindComponent<T>(includeInactive);
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const
+    {
+        auto found = _activeScene->FindComponents<T>(includeInactive);
+        auto persistent = _persistentScene->FindComponents<T>(includeInactive);
+        found.insert(found.end(), persistent.begin(), persistent.end());
+        return found;
+    }
+    // The component on a persistent object of its own name, made when missing: the form of every
+    // "single instance" of the program.
+    template <class T>
+    T& EnsurePersistent(const QString& objectName)
+    {
+        if (T* found = _persistentScene->FindComponent<T>(true))
+            return *found;
+        return CreatePersistentObject(objectName).AddComponent<T>();
+    }
+
+    // State that a class shares among all its instances on this device, made on first use.
+    template <class T>
+    T& Statics()
+    {
+        auto& slot = _statics[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
+    // A host for routines that belong to the device rather than to a component.
+    RoutineHost& Routines() { return *_routines; }
+
+    // ---- Frames
+    void Step();
+    // Real seconds until there is work: 0 when the next frame has some, Scheduler::Never when idle.
+    double NextWorkIn() const;
+    // Called whenever work is added from outside a frame, so that a sleeping loop wakes.
+    void SetWakeHandler(std::function<void()> wake) { _wake = std::move(wake); }
+    void Wake() const
+    {
+        if (_wake)
+            _wake();
+    }
+
+private:
+    friend class Component;
+    friend class Object;
+
+    void QueueStart(Component& component);
+    void SetUpdating(Component& component, bool updating);
+    void RunInstallers(std::span<const Installer> installers, LoadPoint point);
+    void LoadSceneNow(const QString& name);
+    void RunPendingDestruction();
+    void TearDown(Object& object);
+    Object& CreateIn(Scene& scene, QString name);
+
+    bool _headless;
+    Clock _clock;
+    Scheduler _scheduler;
+    Log _log;
+    Random _random;
+    std::unique_ptr<Scene> _persistentScene;
+    std::unique_ptr<Scene> _activeScene;
+    std::function<void(Scene&)> _sceneBuilder;
+    std::optional<QString> _pendingScene;
+    std::vector<Handle<Component>> _startQueue;
+    std::vector<Handle<Component>> _updating;
+    std::vector<Handle<Object>> _objectsToDestroy;
+    std::vector<Handle<Component>> _componentsToDestroy;
+    std::map<std::type_index, std::shared_ptr<void>> _statics;
+    std::unique_ptr<RoutineHost> _routines;
+    std::function<void()> _wake;
+    bool _inFrame = false;
+};
+
+} // namespace Velkaro::Engine
