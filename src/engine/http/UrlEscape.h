@@ -1,0 +1,12 @@
+#pragma once
+// Escaping of a value put into a URL path segment or query: its UTF-8 bytes percent-encoded, all but
+// the unreserved characters (ASCII letters, digits, "-", ".", "_", "~"). A blank is "%20", never "+".
+
+#include <QString>
+
+namespace Velkaro::Engine
+{
+
+QString EscapeUrlValue(const QString& value);
+
+} // namespace Velkaro::Engine

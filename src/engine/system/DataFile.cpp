@@ -1,0 +1,62 @@
+#include "engine/system/DataFile.h"
+
+#include "engine/system/DataFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Velkaro::Engine
+{
+
+DataFileContent ReadDataFile(const QString& path, qint64 maxBytes)
+{
+    using Status = DataFileContent::Status;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {Status::Missing, {}, {}};
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return {Status::Unreadable, {}, info.isFile() ? file.errorString() : QStringLiteral("Not a file")};
+    if (file.size() > maxBytes)
+        return {Status::Unreadable, {}, QStringLiteral("Larger than %1 bytes").arg(maxBytes)};
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {Status::Unreadable, {}, file.errorString()};
+    if (bytes.size() > maxBytes)
+        return {Status::Unreadable, {}, QStringLiteral("Larger than %1 bytes").arg(maxBytes)};
+    return {Status::Read, std::move(bytes), {}};
+}
+
+bool WriteDataFile(const QString& path, QByteArrayView bytes, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (QString folderError; !EnsureFolder(QFileInfo(path).absolutePath(), &folderError))
+        return fail(folderError);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    // Before the first byte, so that no one else can ever read the content.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(file.errorString());
+    if (file.write(bytes.data(), bytes.size()) != bytes.size())
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+QString SetAsideDamagedFile(const QString& path, const QDateTime& now)
+{
+    const QString stem = path + QLatin1Char('.') + now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString target = stem + QStringLiteral(".damaged");
+    for (int number = 2; QFileInfo::exists(target); ++number)
+        target = stem + QLatin1Char('-') + QString::number(number) + QStringLiteral(".damaged");
+    return QFile::rename(path, target) ? target : QString();
+}
+
+} // namespace Velkaro::Engine
