@@ -151,6 +151,17 @@ void Object::SetName(QString name)
     _name = std::move(name);
     if (_scene)
         _scene->Index(*this);
+    Notify(ObjectChange::Name);
+}
+
+void Object::Notify(ObjectChange change)
+{
+    std::vector<Handle<Component>> components;
+    for (const auto& component : _components)
+        components.emplace_back(component.get());
+    for (const auto& handle : components)
+        if (Component* component = handle.Get())
+            component->OnObjectChanged(change);
 }
 
 bool Object::ActiveInHierarchy() const
@@ -166,6 +177,7 @@ void Object::SetActive(bool active)
     if (_activeSelf == active)
         return;
     _activeSelf = active;
+    Notify(ObjectChange::ActiveSelf);
     RefreshActiveTree();
 }
 
@@ -198,6 +210,7 @@ void Object::SetSiblingIndex(int index)
     siblings.erase(from);
     const std::size_t to = index < 0 || index > int(siblings.size()) ? siblings.size() : std::size_t(index);
     siblings.insert(siblings.begin() + std::ptrdiff_t(to), std::move(self));
+    Notify(ObjectChange::SiblingIndex);
 }
 
 bool Object::IsChildOf(const Object& ancestor) const
@@ -227,6 +240,7 @@ void Object::SetParent(Object* parent, int siblingIndex)
     const std::size_t to =
         siblingIndex < 0 || siblingIndex > int(list.size()) ? list.size() : std::size_t(siblingIndex);
     list.insert(list.begin() + std::ptrdiff_t(to), std::move(self));
+    Notify(ObjectChange::Parent);
     RefreshActiveTree();
 }
 
@@ -250,6 +264,7 @@ void Object::Attach(std::unique_ptr<Component> component)
     attached.Attach(*this);
     attached._destroyRequested = _destroyRequested;
     _components.push_back(std::move(component));
+    attached.OnAttached();
     attached.RefreshActive();
 }
 

@@ -26,6 +26,15 @@ class Object;
 class Runtime;
 class Scene;
 
+// What changed about an object, for components that mirror it (a drawn rectangle follows its object).
+enum class ObjectChange
+{
+    Parent,       // moved under another parent, or to the roots
+    SiblingIndex, // moved among its siblings
+    ActiveSelf,   // switched on or off
+    Name,
+};
+
 class Component
 {
 public:
@@ -55,6 +64,10 @@ protected:
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Right after the component joins its object, before any other call, whether or not it wakes.
+    virtual void OnAttached() {}
+    // The object itself changed; children follow their parents without being told.
+    virtual void OnObjectChanged(ObjectChange) {}
 
     // Asks for Update every frame while active and enabled; off by default, so idle components cost
     // nothing.
@@ -179,6 +192,7 @@ private:
     void RefreshActiveTree();
     void WakeTree();
     void MarkDestroyed();
+    void Notify(ObjectChange change);
     std::vector<std::unique_ptr<Object>>& SiblingList();
 
     Runtime& _runtime;

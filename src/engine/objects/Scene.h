@@ -30,6 +30,7 @@ public:
     ~Scene();
 
     const QString& Name() const { return _name; }
+    Runtime& GetRuntime() const { return _runtime; }
     bool IsPersistent() const { return _persistent; }
     // True once the scene has finished loading: from then on new components wake at once.
     bool IsLoaded() const { return _loaded; }

@@ -1,0 +1,79 @@
+#include "ui/Image.h"
+
+#include "ui/RectTransform.h"
+
+namespace Velkaro::UI
+{
+
+void Image::OnAttached()
+{
+    Node* node = RectTransform::Of(GetObject()).GetNode();
+    if (!_item)
+    {
+        _item = new PictureItem(node);
+        _item->setParent(node);
+        node->SetRaycastTarget(true);
+    }
+    _item->setZ(-2); // beneath the object's children and its text
+    if (!_item->parentItem())
+        _item->setParentItem(node);
+    auto fill = [item = _item, node] {
+        if (item)
+            item->setSize(node->size());
+    };
+    QObject::connect(node, &QQuickItem::widthChanged, _item, fill);
+    QObject::connect(node, &QQuickItem::heightChanged, _item, fill);
+    fill();
+}
+
+void Image::OnEnable()
+{
+    if (_item)
+        _item->setVisible(true);
+}
+
+void Image::OnDisable()
+{
+    if (_item)
+        _item->setVisible(false);
+}
+
+void Image::SetSprite(const QString& name)
+{
+    if (_item)
+        _item->SetSource(name);
+}
+
+void Image::SetColor(const QColor& color)
+{
+    if (_item)
+        _item->SetColor(color);
+}
+
+void Image::SetPreserveAspect(bool preserve)
+{
+    if (_item)
+        _item->SetPreserveAspect(preserve);
+}
+
+void Image::SetFill(PictureItem::Fill method, double amount)
+{
+    if (!_item)
+        return;
+    _item->SetFillMethod(method);
+    _item->SetFillAmount(amount);
+}
+
+void Image::SetRaycastTarget(bool target)
+{
+    if (Node* node = RectTransform::Of(GetObject()).GetNode())
+        node->SetRaycastTarget(target);
+}
+
+bool Image::IsRaycastTarget() const
+{
+    const auto* rect = GetObject().GetComponent<RectTransform>();
+    return rect && rect->GetNode() && rect->GetNode()->IsRaycastTarget();
+}
+
+} // namespace Velkaro::UI

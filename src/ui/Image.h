@@ -1,0 +1,40 @@
+#pragma once
+// The picture of a scene object: a PictureItem filling its rectangle, beneath its children. A designed
+// object brings the item; one made at run time gets a new one.
+
+#include "engine/objects/Object.h"
+#include "ui/PictureItem.h"
+
+#include <QPointer>
+
+namespace Velkaro::UI
+{
+
+class Image final : public Engine::Component
+{
+public:
+    Image() = default;
+    explicit Image(PictureItem* designed) : _item(designed) {}
+
+    PictureItem* Item() const { return _item.data(); }
+
+    QString Sprite() const { return _item ? _item->Source() : QString(); }
+    void SetSprite(const QString& name);
+    QColor Color() const { return _item ? _item->Color() : QColor(); }
+    void SetColor(const QColor& color);
+    void SetPreserveAspect(bool preserve);
+    void SetFill(PictureItem::Fill method, double amount);
+    // Whether the picture takes pointer hits (and so stops them reaching what lies below).
+    void SetRaycastTarget(bool target);
+    bool IsRaycastTarget() const;
+
+protected:
+    void OnAttached() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    QPointer<PictureItem> _item;
+};
+
+} // namespace Velkaro::UI

@@ -1,0 +1,54 @@
+#pragma once
+// The kinds of node that designed screens are made of. Each gives its scene object one more
+// component when the screen loads: a button, a group that fades and locks what it holds, or a canvas
+// that orders whole screens.
+
+#include "ui/Node.h"
+
+namespace Velkaro::UI
+{
+
+class ButtonNode : public Node
+{
+    Q_OBJECT
+    Q_PROPERTY(bool interactable MEMBER interactable NOTIFY kindChanged)
+
+public:
+    using Node::Node;
+    bool interactable = true;
+
+Q_SIGNALS:
+    void kindChanged();
+};
+
+class GroupNode : public Node
+{
+    Q_OBJECT
+    Q_PROPERTY(double alpha MEMBER alpha NOTIFY kindChanged)
+    Q_PROPERTY(bool interactable MEMBER interactable NOTIFY kindChanged)
+    Q_PROPERTY(bool blocksRaycasts MEMBER blocksRaycasts NOTIFY kindChanged)
+
+public:
+    using Node::Node;
+    double alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+Q_SIGNALS:
+    void kindChanged();
+};
+
+class CanvasNode : public Node
+{
+    Q_OBJECT
+    Q_PROPERTY(int sortingOrder MEMBER sortingOrder NOTIFY kindChanged)
+
+public:
+    explicit CanvasNode(QQuickItem* parent = nullptr) : Node(parent) { Stretch(); }
+    int sortingOrder = 0;
+
+Q_SIGNALS:
+    void kindChanged();
+};
+
+} // namespace Velkaro::UI

@@ -1,0 +1,98 @@
+#include "support/ui/ScreenDriver.h"
+
+#include "ui/RectTransform.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace Velkaro::Testing
+{
+
+std::optional<QPointF> ScreenDriver::WindowPointOf(QStringView objectName) const
+{
+    Engine::Object* object = _device.Runtime().Find(objectName, Engine::NameRule::Exact, false);
+    if (!object)
+        return std::nullopt;
+    auto* rect = object->GetComponent<UI::RectTransform>();
+    if (!rect || !rect->GetNode() || !rect->GetNode()->isVisible())
+        return std::nullopt;
+    UI::Node* node = rect->GetNode();
+    return node->mapToScene(QPointF(node->width() / 2, node->height() / 2));
+}
+
+void ScreenDriver::SendMouse(QEvent::Type type, QPointF point, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, point, point, _window.Window().mapToGlobal(point), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&_window.Window(), &event);
+    _last = point;
+}
+
+void ScreenDriver::Press(QPointF windowPoint)
+{
+    SendMouse(QEvent::MouseButtonPress, windowPoint, Qt::LeftButton);
+    _device.Frame();
+}
+
+void ScreenDriver::MoveTo(QPointF windowPoint)
+{
+    SendMouse(QEvent::MouseMove, windowPoint, Qt::LeftButton);
+    _device.Frame();
+}
+
+void ScreenDriver::Release(QPointF windowPoint)
+{
+    SendMouse(QEvent::MouseButtonRelease, windowPoint, Qt::NoButton);
+    _device.Frame();
+}
+
+bool ScreenDriver::Tap(QStringView objectName)
+{
+    const auto point = WindowPointOf(objectName);
+    if (!point)
+        return false;
+    Press(*point);
+    Release(*point);
+    return true;
+}
+
+bool ScreenDriver::Drag(QStringView objectName, QPointF byDesignUnits, int steps)
+{
+    const auto start = WindowPointOf(objectName);
+    if (!start)
+        return false;
+    // Design units to window pixels: the frame's scale, with y up.
+    const double scale = _window.Frame()->scale();
+    const QPointF by(byDesignUnits.x() * scale, -byDesignUnits.y() * scale);
+    Press(*start);
+    for (int step = 1; step <= steps; ++step)
+        MoveTo(*start + by * (double(step) / steps));
+    Release(*start + by);
+    return true;
+}
+
+void ScreenDriver::Type(const QString& text)
+{
+    _window.Window().requestActivate();
+    for (const QChar c : text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&_window.Window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&_window.Window(), &release);
+    }
+    _device.Frame();
+}
+
+QImage ScreenDriver::Screenshot(const QString& path)
+{
+    _device.Frame();
+    QCoreApplication::processEvents();
+    QImage image = _window.Grab();
+    if (!path.isEmpty())
+        image.save(path);
+    return image;
+}
+
+} // namespace Velkaro::Testing

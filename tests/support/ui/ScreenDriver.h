@@ -1,0 +1,41 @@
+#pragma once
+// Drives a device's window as a player would: taps and drags objects by name with real pointer
+// events, types, and takes screenshots. Frames are stepped on the device's virtual clock in between.
+
+#include "support/device/TestDevice.h"
+#include "ui/DeviceWindow.h"
+
+#include <QImage>
+#include <QString>
+
+namespace Velkaro::Testing
+{
+
+class ScreenDriver
+{
+public:
+    ScreenDriver(TestDevice& device, UI::DeviceWindow& window) : _device(device), _window(window) {}
+
+    // The centre of the object's rectangle in window pixels; none when it has no shown rectangle.
+    std::optional<QPointF> WindowPointOf(QStringView objectName) const;
+    // Presses and releases on the object; false when it is not on the screen.
+    bool Tap(QStringView objectName);
+    // Presses on the object, moves by the given design units in steps, and releases.
+    bool Drag(QStringView objectName, QPointF byDesignUnits, int steps = 8);
+    void Press(QPointF windowPoint);
+    void MoveTo(QPointF windowPoint);
+    void Release(QPointF windowPoint);
+    // Types into whatever has the keyboard.
+    void Type(const QString& text);
+    // Steps frames so that the window shows the latest state, then grabs it; saves it when given a path.
+    QImage Screenshot(const QString& path = {});
+
+private:
+    void SendMouse(QEvent::Type type, QPointF point, Qt::MouseButtons buttons);
+
+    TestDevice& _device;
+    UI::DeviceWindow& _window;
+    QPointF _last;
+};
+
+} // namespace Velkaro::Testing
