@@ -1,5 +1,7 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/settings/MemoryProtectedStore.h"
+
 #include <algorithm>
 
 namespace Velkaro::Engine
@@ -35,6 +37,20 @@ Runtime::~Runtime()
     _activeScene.reset();
     _persistentScene.reset();
     _scheduler.SetOnAdded({});
+}
+
+Settings& Runtime::GetSettings()
+{
+    if (!_settings)
+        _settings = std::make_unique<Settings>(QString(), _log, [this] { return _clock.UtcNow(); });
+    return *_settings;
+}
+
+ProtectedStore& Runtime::GetProtectedStore()
+{
+    if (!_protectedStore)
+        _protectedStore = std::make_unique<MemoryProtectedStore>();
+    return *_protectedStore;
 }
 
 void Runtime::RunInstallers(std::span<const Installer> installers, LoadPoint point)

@@ -12,8 +12,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
+#include "engine/http/HttpTransport.h"
 #include "engine/log/Log.h"
 #include "engine/objects/Scene.h"
+#include "engine/settings/ProtectedStore.h"
+#include "engine/settings/Settings.h"
+#include "engine/system/Device.h"
+#include "engine/system/Environment.h"
 
 #include <QDateTime>
 #include <QString>
@@ -66,6 +71,19 @@ public:
     Log& GetLog() { return _log; }
     Random& GetRandom() { return _random; }
     bool IsHeadless() const { return _headless; }
+
+    // ---- The device's services, plugged in by the program or a test. Without them a device keeps its
+    // settings and secrets in memory, has no network, and no device services.
+    Settings& GetSettings();
+    void SetSettings(std::unique_ptr<Settings> settings) { _settings = std::move(settings); }
+    ProtectedStore& GetProtectedStore();
+    void SetProtectedStore(std::unique_ptr<ProtectedStore> store) { _protectedStore = std::move(store); }
+    HttpTransport* GetHttp() const { return _http.get(); }
+    void SetHttp(std::unique_ptr<HttpTransport> http) { _http = std::move(http); }
+    Device* GetDevice() const { return _device.get(); }
+    void SetDevice(std::unique_ptr<Device> device) { _device = std::move(device); }
+    const Environment& GetEnvironment() const { return _environment; }
+    void SetEnvironment(Environment environment) { _environment = std::move(environment); }
 
     // ---- Start-up
     // Runs the installers of the first two points, loads the first scene at once, then runs those of
@@ -163,6 +181,11 @@ private:
     Scheduler _scheduler;
     Log _log;
     Random _random;
+    Environment _environment;
+    std::unique_ptr<Settings> _settings;
+    std::unique_ptr<ProtectedStore> _protectedStore;
+    std::unique_ptr<HttpTransport> _http;
+    std::unique_ptr<Device> _device;
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _activeScene;
     std::function<void(Scene&)> _sceneBuilder;
