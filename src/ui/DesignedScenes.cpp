@@ -113,6 +113,7 @@ void RegisterQmlTypes()
         qmlRegisterType<ButtonNode>("Quenzal.UI", 1, 0, "ButtonNode");
         qmlRegisterType<GroupNode>("Quenzal.UI", 1, 0, "GroupNode");
         qmlRegisterType<CanvasNode>("Quenzal.UI", 1, 0, "CanvasNode");
+        qmlRegisterType<FieldNode>("Quenzal.UI", 1, 0, "FieldNode");
         qmlRegisterType<PictureItem>("Quenzal.UI", 1, 0, "PictureItem");
         return true;
     }();

@@ -51,4 +51,27 @@ Q_SIGNALS:
     void kindChanged();
 };
 
+// A text entry: the player types into it (Arabic and Latin), pastes into it, and a masked one shows
+// dots. Its InputField component does the editing.
+class FieldNode : public Node
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text MEMBER text NOTIFY kindChanged)
+    Q_PROPERTY(QString placeholder MEMBER placeholder NOTIFY kindChanged)
+    Q_PROPERTY(bool masked MEMBER masked NOTIFY kindChanged)
+    Q_PROPERTY(int maxLength MEMBER maxLength NOTIFY kindChanged)
+    Q_PROPERTY(bool interactable MEMBER interactable NOTIFY kindChanged)
+
+public:
+    using Node::Node;
+    QString text;
+    QString placeholder;
+    bool masked = false;
+    int maxLength = 0; // 0: no limit
+    bool interactable = true;
+
+Q_SIGNALS:
+    void kindChanged();
+};
+
 } // namespace Velkaro::UI
