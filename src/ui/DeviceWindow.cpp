@@ -10,40 +10,6 @@
 namespace Velkaro::UI
 {
 
-RuntimeDriver::RuntimeDriver(Engine::Runtime& runtime) : _runtime(runtime)
-{
-    _timer.setSingleShot(true);
-    _timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&_timer, &QTimer::timeout, this, [this] { Tick(); });
-    _runtime.SetWakeHandler([this] { Schedule(); });
-    Schedule();
-}
-
-RuntimeDriver::~RuntimeDriver()
-{
-    _runtime.SetWakeHandler({});
-}
-
-void RuntimeDriver::Schedule()
-{
-    const double next = _runtime.NextWorkIn();
-    if (next == Engine::Scheduler::Never)
-    {
-        _timer.stop();
-        return;
-    }
-    const int milliseconds = next <= 0 ? 16 : int(std::ceil(std::min(next, 86400.0) * 1000.0));
-    if (_timer.isActive() && _timer.remainingTime() <= milliseconds)
-        return;
-    _timer.start(milliseconds);
-}
-
-void RuntimeDriver::Tick()
-{
-    _runtime.Step();
-    Schedule();
-}
-
 DeviceWindow::DeviceWindow(Engine::Runtime& runtime, QSize size)
     : _runtime(runtime), _qml(std::make_unique<QQmlEngine>()), _window(std::make_unique<QQuickWindow>())
 {

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <memory>
 
@@ -18,22 +17,6 @@ namespace Velkaro::UI
 {
 
 class PictureItem;
-
-// Steps a runtime from the Qt event loop: at once when it has work for the next frame (at most once per
-// 16 ms), at the due time of its next timer, and never while it is idle.
-class RuntimeDriver : public QObject
-{
-public:
-    explicit RuntimeDriver(Engine::Runtime& runtime);
-    ~RuntimeDriver() override;
-    void Schedule();
-
-private:
-    void Tick();
-
-    Engine::Runtime& _runtime;
-    QTimer _timer;
-};
 
 class DeviceWindow
 {

@@ -1,0 +1,22 @@
+#include "app/Installers.h"
+
+#include <array>
+
+namespace Velkaro::App
+{
+
+namespace
+{
+using Engine::LoadPoint;
+
+// Parts that only draw skip themselves on a headless device; parts that act as a player skip
+// themselves in the table server.
+constexpr std::array<Engine::Installer, 0> Installers{};
+} // namespace
+
+std::span<const Engine::Installer> ProgramInstallers()
+{
+    return Installers;
+}
+
+} // namespace Velkaro::App

@@ -1,0 +1,101 @@
+#include "app/Program.h"
+
+#include "app/Installers.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeDriver.h"
+#include "engine/http/QtHttpTransport.h"
+#include "engine/settings/FileProtectedStore.h"
+#include "engine/system/DataFolder.h"
+#include "engine/system/DesktopDevice.h"
+#include "ui/DeviceWindow.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace Velkaro::App
+{
+
+namespace
+{
+
+Engine::RuntimeOptions OptionsFor(const Engine::TimeSource& time, bool headless)
+{
+    return Engine::RuntimeOptions{.time = &time, .headless = headless};
+}
+
+// The services of a real device: files in the data folder, the network, the desktop.
+void PlugDeviceServices(Engine::Runtime& runtime, Engine::Environment environment, bool withFiles)
+{
+    runtime.GetLog().AddSink(Engine::Log::StandardError());
+    runtime.SetHttp(std::make_unique<Engine::QtHttpTransport>());
+    runtime.SetEnvironment(environment);
+    if (!withFiles)
+        return; // a table server reads no player's data
+    const QString folder = Engine::LocateDataFolder(runtime.GetEnvironment());
+    auto utc = [&runtime] { return runtime.GetClock().UtcNow(); };
+    runtime.SetSettings(std::make_unique<Engine::Settings>(folder, runtime.GetLog(), utc));
+    runtime.SetProtectedStore(std::make_unique<Engine::FileProtectedStore>(folder, runtime.GetLog(), utc));
+    auto device = std::make_unique<Engine::DesktopDevice>(folder, runtime.GetLog(), utc);
+    device->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    device->quit = [](int code) { QCoreApplication::exit(code); };
+    runtime.SetDevice(std::move(device));
+}
+
+} // namespace
+
+LaunchMode ReadLaunchMode(const QStringList& arguments)
+{
+    const Engine::Environment environment(arguments, {});
+    LaunchMode mode;
+    mode.room = environment.ValueAfter(QStringLiteral("-vkrRoom")).value_or(QString()).trimmed();
+    mode.dedicatedServer = environment.HasFlag(QStringLiteral("-vkrDedicatedServer")) && !mode.room.isEmpty();
+    return mode;
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int RunClient(int argc, char** argv)
+{
+    if (!HasDisplay())
+    {
+        std::fprintf(stderr, "quenzal: there is no display to open a window on (set DISPLAY, or "
+                             "QT_QPA_PLATFORM=offscreen to run without one).\n");
+        return 1;
+    }
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quenzal"));
+    Engine::WallTimeSource time(Engine::WallTimeSource::RateFromText(std::getenv("VKR_CLOCK_RATE")));
+    Engine::Runtime runtime(OptionsFor(time, false));
+    PlugDeviceServices(runtime, Engine::Environment::OfProcess(application.arguments(), false), true);
+
+    UI::DeviceWindow window(runtime);
+    window.Window().show();
+    Engine::RuntimeDriver driver(runtime);
+    runtime.Start(ProgramInstallers(), QStringLiteral("GameScene"));
+    driver.Schedule();
+    return application.exec();
+}
+
+int RunTableServer(int argc, char** argv, const LaunchMode& mode)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quenzal"));
+    Engine::WallTimeSource time(Engine::WallTimeSource::RateFromText(std::getenv("VKR_CLOCK_RATE")));
+    Engine::Runtime runtime(OptionsFor(time, true));
+    PlugDeviceServices(runtime, Engine::Environment::OfProcess(application.arguments(), true), false);
+    runtime.GetLog().Warning("[DedicatedTable] Serving room {0}.", mode.room);
+    Engine::RuntimeDriver driver(runtime);
+    runtime.Start(ProgramInstallers(), QStringLiteral("GameTableScene"));
+    driver.Schedule();
+    return application.exec();
+}
+
+} // namespace Velkaro::App

@@ -1,0 +1,44 @@
+#include "engine/core/RuntimeDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Velkaro::Engine
+{
+
+RuntimeDriver::RuntimeDriver(Runtime& runtime) : _runtime(runtime)
+{
+    _timer.setSingleShot(true);
+    _timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&_timer, &QTimer::timeout, this, [this] { Tick(); });
+    _runtime.SetWakeHandler([this] { Schedule(); });
+    Schedule();
+}
+
+RuntimeDriver::~RuntimeDriver()
+{
+    _runtime.SetWakeHandler({});
+}
+
+void RuntimeDriver::Schedule()
+{
+    const double next = _runtime.NextWorkIn();
+    if (next == Scheduler::Never)
+    {
+        _timer.stop();
+        return;
+    }
+    const int milliseconds = next <= 0 ? 16 : int(std::ceil(std::min(next, 86400.0) * 1000.0));
+    if (_timer.isActive() && _timer.remainingTime() <= milliseconds)
+        return;
+    _timer.start(milliseconds);
+}
+
+void RuntimeDriver::Tick()
+{
+    _runtime.Step();
+    ++_frames;
+    Schedule();
+}
+
+} // namespace Velkaro::Engine
