@@ -1,10 +1,12 @@
 #include "ui/ArabicText.h"
 
+#include "ui/Text.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 
-namespace Velkaro::UI::ArabicText
+namespace Velkaro::UI
 {
 
 namespace
@@ -58,24 +60,24 @@ QString ReverseLine(QStringView line)
 }
 } // namespace
 
-bool IsArabicLetter(char32_t c)
+bool ArabicTextLayout::IsArabicLetter(char32_t c)
 {
     return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF);
 }
 
-bool IsPresentationForm(char32_t c)
+bool ArabicTextLayout::IsPresentationForm(char32_t c)
 {
     return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-bool ContainsArabic(QStringView text)
+bool ArabicTextLayout::ContainsArabic(QStringView text)
 {
     bool found = false;
     ForEachCodePoint(text, [&found](char32_t c) { found = found || IsArabicLetter(c) || IsPresentationForm(c); });
     return found;
 }
 
-bool IsPreShaped(QStringView text)
+bool ArabicTextLayout::IsPreShaped(QStringView text)
 {
     bool form = false;
     bool letter = false;
@@ -86,14 +88,16 @@ bool IsPreShaped(QStringView text)
     return form && !letter;
 }
 
-QString Prepare(const QString& text)
+QString ArabicTextLayout::Prepare(const QString& text, bool presentationIsLogical)
 {
     if (!ContainsArabic(text))
         return text;
     QString reading = text;
-    if (IsPreShaped(text))
+    if (IsPreShaped(text) && !presentationIsLogical)
     {
-        QStringList lines = text.split(QLatin1Char('\n'));
+        QString unified = text;
+        unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QStringList lines = unified.split(QLatin1Char('\n'));
         for (QString& line : lines)
             line = ReverseLine(line);
         reading = lines.join(QLatin1Char('\n'));
@@ -119,9 +123,20 @@ QString Prepare(const QString& text)
     return isolated;
 }
 
-QString Isolate(const QString& text)
+QString ArabicTextLayout::Isolate(const QString& text)
 {
     return QChar(FirstStrongIsolate) + text + QChar(PopDirectionalIsolate);
 }
 
-} // namespace Velkaro::UI::ArabicText
+} // namespace Velkaro::UI
+
+namespace Velkaro::UI
+{
+
+void ArabicTextLayout::Set(Text* element, const QString& value)
+{
+    if (element)
+        element->SetText(value);
+}
+
+} // namespace Velkaro::UI

@@ -8,18 +8,25 @@
 #include <QString>
 #include <QStringView>
 
-namespace Velkaro::UI::ArabicText
+namespace Velkaro::UI
 {
 
-bool IsArabicLetter(char32_t c);
-bool IsPresentationForm(char32_t c);
-bool ContainsArabic(QStringView text);
-// Pre-shaped: a presentation form other than U+FEFF (which a paste may carry), and no plain letter.
-bool IsPreShaped(QStringView text);
-// The text in reading order, normalised, with a right-to-left mark when it holds Arabic and its signed
-// numbers isolated.
-QString Prepare(const QString& text);
-// A player's name or any outside text put inside an Arabic sentence, isolated from it.
-QString Isolate(const QString& text);
+class Text;
 
-} // namespace Velkaro::UI::ArabicText
+struct ArabicTextLayout
+{
+    static bool IsArabicLetter(char32_t c);
+    static bool IsPresentationForm(char32_t c);
+    static bool ContainsArabic(QStringView text);
+    // Pre-shaped: a presentation form other than U+FEFF (which a paste may carry), and no plain letter.
+    static bool IsPreShaped(QStringView text);
+    // The text in reading order, normalised, with a right-to-left mark when it holds Arabic and its
+    // signed numbers isolated. presentationIsLogical: pre-shaped text is already in reading order.
+    static QString Prepare(const QString& text, bool presentationIsLogical = false);
+    // A player's name or any outside text put inside an Arabic sentence, isolated from it.
+    static QString Isolate(const QString& text);
+    // Puts a text on an element through the preparation; nothing for a missing element.
+    static void Set(Text* element, const QString& value);
+};
+
+} // namespace Velkaro::UI

@@ -66,7 +66,7 @@ void Text::OnAttached()
     fill();
     _value = _item->property("text").toString();
     if (!_value.isEmpty())
-        _item->setProperty("text", ArabicText::Prepare(_value));
+        _item->setProperty("text", ArabicTextLayout::Prepare(_value, _presentationIsLogical));
 }
 
 void Text::OnEnable()
@@ -85,7 +85,13 @@ void Text::SetText(const QString& text)
 {
     _value = text;
     if (_item)
-        _item->setProperty("text", ArabicText::Prepare(text));
+        _item->setProperty("text", ArabicTextLayout::Prepare(text, _presentationIsLogical));
+}
+
+void Text::SetPresentationIsLogical(bool logical)
+{
+    _presentationIsLogical = logical;
+    SetText(_value);
 }
 
 void Text::SetColor(const QColor& color)

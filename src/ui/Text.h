@@ -32,6 +32,8 @@ public:
     void SetAutoSize(bool autoSize, double minimumPixels = 20);
     // Markup is off unless asked for.
     void SetRichText(bool rich);
+    // Pre-shaped literals on this element are stored in reading order already.
+    void SetPresentationIsLogical(bool logical);
 
 protected:
     void OnAttached() override;
@@ -41,6 +43,7 @@ protected:
 private:
     QPointer<QQuickItem> _item;
     QString _value;
+    bool _presentationIsLogical = false;
 };
 
 } // namespace Velkaro::UI
