@@ -1,5 +1,7 @@
 #include "app/Installers.h"
 
+#include "ui/FixedAspectViewport.h"
+
 #include <array>
 
 namespace Velkaro::App
@@ -11,7 +13,9 @@ using Engine::LoadPoint;
 
 // Parts that only draw skip themselves on a headless device; parts that act as a player skip
 // themselves in the table server.
-constexpr std::array<Engine::Installer, 0> Installers{};
+constexpr std::array Installers = {
+    Engine::Installer{LoadPoint::AfterSceneLoad, "FixedAspectViewport.Install", &UI::FixedAspectViewport::Install},
+};
 } // namespace
 
 std::span<const Engine::Installer> ProgramInstallers()

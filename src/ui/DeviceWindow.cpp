@@ -1,6 +1,7 @@
 #include "ui/DeviceWindow.h"
 
 #include "ui/DesignedScenes.h"
+#include "ui/FixedAspectViewport.h"
 #include "ui/PictureItem.h"
 #include "ui/Screen.h"
 
@@ -32,6 +33,7 @@ DeviceWindow::DeviceWindow(Engine::Runtime& runtime, QSize size)
     Screen& screen = Screen::Of(_runtime);
     screen.frame = _frame;
     screen.qml = _qml.get();
+    screen.margins = _margins;
     _runtime.SetSceneBuilder([](Engine::Scene& scene) { BuildDesignedScene(scene); });
 
     QObject::connect(_window.get(), &QWindow::widthChanged, _frame, [this] { Fit(); });
@@ -48,14 +50,13 @@ DeviceWindow::~DeviceWindow()
 
 void DeviceWindow::Fit()
 {
-    // The largest 1 to 2 rectangle that fits, centred; the rest is margin.
-    const double width = std::max(1, _window->width());
-    const double height = std::max(1, _window->height());
-    const double scale = std::min(width / Screen::DesignWidth, height / Screen::DesignHeight);
-    _frame->setScale(scale);
-    _frame->setPosition(
-        QPointF((width - Screen::DesignWidth * scale) / 2, (height - Screen::DesignHeight * scale) / 2));
-    _margins->setSize(QSizeF(width, height));
+    // The largest 1 to 2 rectangle that fits, centred; the rest is margin. A desktop window has no
+    // notch, so its safe area is the whole window.
+    const QSizeF size(std::max(1, _window->width()), std::max(1, _window->height()));
+    const QRectF viewport = FixedAspectViewport::CalculateViewport(size, QRectF(QPointF(0, 0), size));
+    _frame->setScale(viewport.width() * size.width() / Screen::DesignWidth);
+    _frame->setPosition(QPointF(viewport.x() * size.width(), viewport.y() * size.height()));
+    _margins->setSize(size);
 }
 
 void DeviceWindow::SetMarginPicture(const QString& name)

@@ -4,6 +4,7 @@
 // on the frame. A headless device has no screen.
 
 #include "engine/core/Runtime.h"
+#include "ui/PictureItem.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -19,6 +20,7 @@ struct Screen
 
     QPointer<QQuickItem> frame;
     QPointer<QQmlEngine> qml;
+    QPointer<PictureItem> margins; // the picture around the fitted frame
 
     static Screen& Of(Engine::Runtime& runtime) { return runtime.Statics<Screen>(); }
     static QQuickItem* Frame(Engine::Runtime& runtime) { return Of(runtime).frame.data(); }
