@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace Velkaro::UI
 {
@@ -118,6 +119,25 @@ TEST_F(WindowTest, ObjectsMadeAtRunTimeAreDrawnInSiblingOrderAndGoWithTheirObjec
     shot = screen.Screenshot(ShotPath(QStringLiteral("run-time-objects")));
     EXPECT_FALSE(gone);
     EXPECT_GT(shot.pixelColor(overlap).blue(), 150);
+}
+
+TEST_F(WindowTest, AnIdleWindowDrawsNoFrames)
+{
+    screen.Screenshot(); // lets the first frames settle
+    int frames = 0;
+    QObject::connect(&window.Window(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(frames, 0);
+
+    // A change draws again.
+    device.Runtime().Find(u"BTN_Play", Engine::NameRule::Exact)->GetComponent<Image>()->SetColor(Qt::red);
+    wall.restart();
+    while (wall.elapsed() < 400 && frames == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(frames, 0);
 }
 
 TEST(Windows, TwoDevicesWithWindowsRunInOneTestOnTheirOwnClocks)
