@@ -37,3 +37,22 @@ TEST(FixedAspectViewport, FitsTheLargestOneToTwoFrameIntoTheSafeAreaCentred)
 
 } // namespace
 } // namespace Velkaro::UI
+
+#include "ui/Canvas.h"
+
+namespace Velkaro::UI
+{
+namespace
+{
+
+TEST(CanvasScaler, FitsAReferenceResolutionByWidthHeightOrABlend)
+{
+    const QSizeF frame(1080, 2160);
+    EXPECT_DOUBLE_EQ(CanvasScaler::ScaleFor(frame, QSizeF(1080, 2160), 0.5), 1);
+    EXPECT_DOUBLE_EQ(CanvasScaler::ScaleFor(frame, QSizeF(540, 1920), 0), 2);         // width: 1080 / 540
+    EXPECT_DOUBLE_EQ(CanvasScaler::ScaleFor(frame, QSizeF(540, 1920), 1), 1.125);     // height: 2160 / 1920
+    EXPECT_NEAR(CanvasScaler::ScaleFor(frame, QSizeF(540, 1080 * 4), 0.5), 1, 1e-12); // 2 and 1/2 blend to 1
+}
+
+} // namespace
+} // namespace Velkaro::UI
