@@ -70,9 +70,8 @@ double IdleCpuPercent(const QStringList& arguments, double seconds)
 void HeadlessServer(benchmark::State& run)
 {
     for (auto _ : run)
-        run.counters["value"] = IdleCpuPercent({QStringLiteral("-vkrDedicatedServer"), QStringLiteral("-vkrRoom"),
-                                                QStringLiteral("free-41-bench")},
-                                               4);
+        run.counters["value"] = IdleCpuPercent(
+            {QStringLiteral("-vkrDedicatedServer"), QStringLiteral("-vkrRoom"), QStringLiteral("free-41-bench")}, 4);
 }
 BENCHMARK(HeadlessServer)->Name("idle.headless_cpu_percent")->Iterations(1);
 

@@ -55,8 +55,8 @@ void Button::ShowState()
         _baseColor = image->Color();
     const QColor base = *_baseColor;
     const auto times = [&base](const QColor& tint) {
-        return QColor(base.red() * tint.red() / 255, base.green() * tint.green() / 255,
-                      base.blue() * tint.blue() / 255, base.alpha() * tint.alpha() / 255);
+        return QColor(base.red() * tint.red() / 255, base.green() * tint.green() / 255, base.blue() * tint.blue() / 255,
+                      base.alpha() * tint.alpha() / 255);
     };
     image->SetColor(times(!_interactable ? DisabledTint : _pressed ? PressedTint : NormalTint));
 }
