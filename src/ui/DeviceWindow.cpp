@@ -5,6 +5,8 @@
 #include "ui/PictureItem.h"
 #include "ui/Screen.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,15 @@ DeviceWindow::DeviceWindow(Engine::Runtime& runtime, QSize size)
     screen.margins = _margins;
     _runtime.SetSceneBuilder([](Engine::Scene& scene) { BuildDesignedScene(scene); });
 
+    // Hidden, minimised or suspended is a pause; another window taking the keyboard is not.
+    auto updatePause = [this] {
+        const bool hidden = !_window->isVisible() || _window->windowStates().testFlag(Qt::WindowMinimized);
+        const auto state = QGuiApplication::applicationState();
+        _runtime.SetPaused(hidden || state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden);
+    };
+    QObject::connect(_window.get(), &QWindow::visibleChanged, _frame, updatePause);
+    QObject::connect(_window.get(), &QWindow::windowStateChanged, _frame, updatePause);
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, _frame, updatePause);
     QObject::connect(_window.get(), &QWindow::widthChanged, _frame, [this] { Fit(); });
     QObject::connect(_window.get(), &QWindow::heightChanged, _frame, [this] { Fit(); });
     Fit();

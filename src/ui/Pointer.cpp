@@ -58,6 +58,12 @@ PointerEvent EventAt(const PressState& state, QPointF position)
 
 } // namespace
 
+PointerState Current(Engine::Runtime& runtime)
+{
+    const PressState& state = runtime.Statics<PressState>();
+    return {state.active, state.lastPosition};
+}
+
 PointerHandler* FindHandler(Engine::Object* object, PointerHandler::Events event)
 {
     return dynamic_cast<PointerHandler*>(FindHandlerComponent(object, event));

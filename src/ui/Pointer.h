@@ -55,6 +55,14 @@ namespace Pointer
 // Design units the pointer must move before a press becomes a drag.
 inline constexpr double DragThreshold = 12;
 
+// The primary pointer as a component polls it: whether it is down, and where (design units, y up).
+struct PointerState
+{
+    bool pressed = false;
+    QPointF position;
+};
+PointerState Current(Engine::Runtime& runtime);
+
 // Called by nodes with the position on their canvas; false when nothing under the node takes it.
 bool Press(Node& node, QPointF position);
 void Move(Node& node, QPointF position);

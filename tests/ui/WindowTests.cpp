@@ -121,6 +121,31 @@ TEST_F(WindowTest, ObjectsMadeAtRunTimeAreDrawnInSiblingOrderAndGoWithTheirObjec
     EXPECT_GT(shot.pixelColor(overlap).blue(), 150);
 }
 
+TEST_F(WindowTest, AHiddenWindowPausesItsDeviceAndShowingItAgainResumes)
+{
+    std::vector<bool> changes;
+    device.Runtime().PauseChanged.Add(Engine::HandlerId(&changes),
+                                      [&changes](bool paused) { changes.push_back(paused); });
+    window.Window().hide();
+    EXPECT_TRUE(device.Runtime().IsPaused());
+    window.Window().show();
+    EXPECT_FALSE(device.Runtime().IsPaused());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowTest, APolledPointerIsDownWhilePressed)
+{
+    const auto point = screen.WindowPointOf(u"BTN_Play");
+    ASSERT_TRUE(point);
+    screen.Press(*point);
+    const Pointer::PointerState held = Pointer::Current(device.Runtime());
+    EXPECT_TRUE(held.pressed);
+    EXPECT_NEAR(held.position.x(), 540, 2);
+    EXPECT_NEAR(held.position.y(), 1080 - 300, 2);
+    screen.Release(*point);
+    EXPECT_FALSE(Pointer::Current(device.Runtime()).pressed);
+}
+
 TEST_F(WindowTest, AnIdleWindowDrawsNoFrames)
 {
     screen.Screenshot(); // lets the first frames settle

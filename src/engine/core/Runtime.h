@@ -101,6 +101,18 @@ public:
     // Raised after every scene load, once the new scene's components are awake and enabled.
     Event<Scene&> SceneLoaded;
 
+    // ---- Pause: the window is hidden or the program suspended (not merely another window having the
+    // keyboard). Raised with true on pausing and false on coming back.
+    Event<bool> PauseChanged;
+    bool IsPaused() const { return _paused; }
+    void SetPaused(bool paused)
+    {
+        if (_paused == paused)
+            return;
+        _paused = paused;
+        PauseChanged(paused);
+    }
+
     // A new root object in the active scene.
     Object& CreateObject(QString name);
     // A new root object that survives scene loads.
@@ -198,6 +210,7 @@ private:
     std::unique_ptr<RoutineHost> _routines;
     std::function<void()> _wake;
     bool _inFrame = false;
+    bool _paused = false;
 };
 
 } // namespace Velkaro::Engine
