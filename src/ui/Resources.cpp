@@ -56,6 +56,23 @@ std::shared_ptr<const Picture> Picture::Load(Engine::Runtime& runtime, const QSt
     return picture;
 }
 
+std::shared_ptr<const Picture> Picture::FromBytes(const QString& name, const QByteArray& bytes)
+{
+    auto picture = std::make_shared<Picture>();
+    picture->_name = name;
+    if (picture->_bitmap.loadFromData(bytes))
+    {
+        picture->_size = picture->_bitmap.size();
+        return picture;
+    }
+    auto vector = std::make_shared<QSvgRenderer>(bytes);
+    if (!vector->isValid())
+        return nullptr;
+    picture->_vector = std::move(vector);
+    picture->_size = picture->_vector->defaultSize();
+    return picture;
+}
+
 void Picture::Draw(QPainter& painter, const QRectF& target) const
 {
     DrawPart(painter, target, QRectF(QPointF(0, 0), _size));

@@ -20,6 +20,8 @@ class Picture
 {
 public:
     static std::shared_ptr<const Picture> Load(Engine::Runtime& runtime, const QString& name);
+    // A picture from the bytes of a PNG, JPEG or SVG file; nothing when they are not one.
+    static std::shared_ptr<const Picture> FromBytes(const QString& name, const QByteArray& bytes);
     // The resource path of a picture name, or nothing when none is packed.
     static QString PathOf(const QString& name);
 

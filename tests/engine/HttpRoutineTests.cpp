@@ -1,3 +1,4 @@
+#include "support/device/HeldTransport.h"
 #include "support/device/TestDevice.h"
 
 #include "engine/http/HttpRoutine.h"
@@ -9,33 +10,7 @@ namespace Velkaro::Engine
 namespace
 {
 
-// Holds each exchange until the test answers it.
-class HeldTransport final : public HttpTransport
-{
-public:
-    struct Held
-    {
-        HttpRequest request;
-        Done done;
-        bool cancelled = false;
-    };
-    std::vector<std::shared_ptr<Held>> held;
-
-    std::unique_ptr<HttpExchange> Send(HttpRequest request, Done done) override
-    {
-        auto entry = std::make_shared<Held>(Held{std::move(request), std::move(done)});
-        held.push_back(entry);
-        struct Exchange final : HttpExchange
-        {
-            std::shared_ptr<Held> entry;
-            explicit Exchange(std::shared_ptr<Held> e) : entry(std::move(e)) {}
-            ~Exchange() override { Cancel(); }
-            void Cancel() override { entry->cancelled = true; }
-            bool IsPending() const override { return !entry->cancelled; }
-        };
-        return std::make_unique<Exchange>(entry);
-    }
-};
+using Testing::HeldTransport;
 
 class Caller : public Component
 {
@@ -60,10 +35,7 @@ TEST(HttpRoutine, ARoutineAwaitsTheReplyAndAnEndedOwnerDropsTheExchange)
     QString answer;
     caller.StartRoutine(Fetch(&runtime, &answer));
     ASSERT_EQ(held.held.size(), 1u);
-    HttpReply ok;
-    ok.outcome = HttpOutcome::Success;
-    ok.status = 200;
-    ok.body = "{\"balance\":100}";
+    const HttpReply ok = HeldTransport::Ok("{\"balance\":100}");
     held.held[0]->done(ok);
     device.Frame();
     EXPECT_EQ(answer, QStringLiteral("{\"balance\":100}"));
