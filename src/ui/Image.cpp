@@ -14,28 +14,7 @@ void Image::OnAttached()
         _item->setParent(node);
         node->SetRaycastTarget(true);
     }
-    _item->setZ(-2); // beneath the object's children and its text
-    if (!_item->parentItem())
-        _item->setParentItem(node);
-    auto fill = [item = _item, node] {
-        if (item)
-            item->setSize(node->size());
-    };
-    QObject::connect(node, &QQuickItem::widthChanged, _item, fill);
-    QObject::connect(node, &QQuickItem::heightChanged, _item, fill);
-    fill();
-}
-
-void Image::OnEnable()
-{
-    if (_item)
-        _item->setVisible(true);
-}
-
-void Image::OnDisable()
-{
-    if (_item)
-        _item->setVisible(false);
+    Cover(*node, *_item, -2); // beneath the object's children and its text
 }
 
 void Image::SetSprite(const QString& name)

@@ -2,7 +2,7 @@
 // The picture of a scene object: a PictureItem filling its rectangle, beneath its children. A designed
 // object brings the item; one made at run time gets a new one.
 
-#include "engine/objects/Object.h"
+#include "ui/NodeGraphic.h"
 #include "ui/PictureItem.h"
 
 #include <QPointer>
@@ -10,7 +10,7 @@
 namespace Velkaro::UI
 {
 
-class Image final : public Engine::Component
+class Image final : public NodeGraphic
 {
 public:
     Image() = default;
@@ -30,8 +30,7 @@ public:
 
 protected:
     void OnAttached() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    QQuickItem* GraphicItem() const override { return _item.data(); }
 
 private:
     QPointer<PictureItem> _item;

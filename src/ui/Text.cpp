@@ -56,29 +56,10 @@ void Text::OnAttached()
         _item = MakeTextItem(GetRuntime(), node);
     if (!_item)
         return;
-    _item->setZ(-1);
-    auto fill = [item = _item, node] {
-        if (item)
-            item->setSize(node->size());
-    };
-    QObject::connect(node, &QQuickItem::widthChanged, _item, fill);
-    QObject::connect(node, &QQuickItem::heightChanged, _item, fill);
-    fill();
+    Cover(*node, *_item, -1);
     _value = _item->property("text").toString();
     if (!_value.isEmpty())
         _item->setProperty("text", ArabicTextLayout::Prepare(_value, _presentationIsLogical));
-}
-
-void Text::OnEnable()
-{
-    if (_item)
-        _item->setVisible(true);
-}
-
-void Text::OnDisable()
-{
-    if (_item)
-        _item->setVisible(false);
 }
 
 void Text::SetText(const QString& text)

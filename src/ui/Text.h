@@ -3,7 +3,7 @@
 // Arabic layout on its way in, so both plain and pre-shaped Arabic literals read right to left, and a
 // text with no Arabic is left as it is.
 
-#include "engine/objects/Object.h"
+#include "ui/NodeGraphic.h"
 
 #include <QColor>
 #include <QPointer>
@@ -12,7 +12,7 @@
 namespace Velkaro::UI
 {
 
-class Text final : public Engine::Component
+class Text final : public NodeGraphic
 {
 public:
     Text() = default;
@@ -37,8 +37,7 @@ public:
 
 protected:
     void OnAttached() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    QQuickItem* GraphicItem() const override { return _item.data(); }
 
 private:
     QPointer<QQuickItem> _item;
