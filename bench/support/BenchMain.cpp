@@ -3,6 +3,8 @@
 // iteration in microseconds.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <cstdio>
 
 namespace
@@ -33,6 +35,13 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Figures are for one core: stay on the one this program started on, so that moving between cores
+    // does not cost the measure its caches.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof(one), &one);
+
     benchmark::Initialize(&argc, argv);
     NameValueReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -129,7 +129,14 @@ public:
         // Branch-free: hands are scanned in the hottest loops, and an invalid id adds nothing.
         _bits |= std::uint64_t(IsValidCardId(id)) << (unsigned(id) & 63);
     }
-    constexpr int Count() const { return std::popcount(_bits); }
+    constexpr int Count() const
+    {
+        // By halves, quarters and bytes: the portable build has no population-count instruction.
+        std::uint64_t bits = _bits - ((_bits >> 1) & 0x5555555555555555ull);
+        bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+        bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0full;
+        return int((bits * 0x0101010101010101ull) >> 56);
+    }
     constexpr bool Empty() const { return _bits == 0; }
     // The n-th id in ascending order, counting from 0; -1 when there are fewer.
     constexpr int Nth(int n) const

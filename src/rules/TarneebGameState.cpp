@@ -96,7 +96,10 @@ bool TarneebGameState::TakeFromHand(int seat, int cardId)
     const auto found = std::ranges::find(hand, cardId);
     if (found == hand.end())
         return false;
-    hand.erase(found);
+    // A hand holds at most a few cards: shifting them by hand beats a call to move memory.
+    for (auto next = found + 1; next != hand.end(); ++next)
+        *(next - 1) = *next;
+    hand.pop_back();
     return true;
 }
 
