@@ -2,9 +2,11 @@
 
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InputField.h"
 #include "ui/Kinds.h"
 #include "ui/RectTransform.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
 #include "ui/Text.h"
 
 #include <QFile>
@@ -16,10 +18,24 @@ namespace Velkaro::UI
 namespace
 {
 
+bool IsTextEntry(const QQuickItem* item)
+{
+    return item->inherits("QQuickTextInput");
+}
+
 bool IsTextItem(const QQuickItem* item)
 {
     return item->metaObject()->indexOfProperty("text") >= 0 && item->metaObject()->indexOfProperty("font") >= 0 &&
-           !qobject_cast<const Node*>(item);
+           !qobject_cast<const Node*>(item) && !IsTextEntry(item);
+}
+
+// A field's look is the TextInput among its own items, when it has one.
+QQuickItem* DesignedEntry(const Node& node)
+{
+    for (QQuickItem* child : node.childItems())
+        if (IsTextEntry(child))
+            return child;
+    return nullptr;
 }
 
 void AddKindComponents(Engine::Object& object, Node& node)
@@ -35,6 +51,22 @@ void AddKindComponents(Engine::Object& object, Node& node)
     }
     if (auto* canvas = qobject_cast<CanvasNode*>(&node))
         node.setZ(canvas->sortingOrder);
+    if (auto* field = qobject_cast<FieldNode*>(&node))
+    {
+        auto& component = object.AddComponent<InputField>(DesignedEntry(node));
+        component.SetPlaceholder(field->placeholder);
+        component.SetMasked(field->masked);
+        component.SetMaxLength(field->maxLength);
+        component.SetText(field->text);
+        component.SetInteractable(field->interactable);
+    }
+    if (auto* scroll = qobject_cast<ScrollNode*>(&node))
+    {
+        auto& component = object.AddComponent<ScrollView>();
+        component.SetVertical(scroll->vertical);
+        component.SetHorizontal(scroll->horizontal);
+        component.SetContentNode(scroll->content);
+    }
 }
 
 void Bind(Engine::Scene& scene, Node& node, Engine::Object* parent)
@@ -114,6 +146,7 @@ void RegisterQmlTypes()
         qmlRegisterType<GroupNode>("Quenzal.UI", 1, 0, "GroupNode");
         qmlRegisterType<CanvasNode>("Quenzal.UI", 1, 0, "CanvasNode");
         qmlRegisterType<FieldNode>("Quenzal.UI", 1, 0, "FieldNode");
+        qmlRegisterType<ScrollNode>("Quenzal.UI", 1, 0, "ScrollNode");
         qmlRegisterType<PictureItem>("Quenzal.UI", 1, 0, "PictureItem");
         return true;
     }();

@@ -2,6 +2,7 @@
 
 #include "ui/DesignedScenes.h"
 #include "ui/FixedAspectViewport.h"
+#include "ui/Fonts.h"
 #include "ui/PictureItem.h"
 #include "ui/Screen.h"
 
@@ -17,6 +18,7 @@ DeviceWindow::DeviceWindow(Engine::Runtime& runtime, QSize size)
     : _runtime(runtime), _qml(std::make_unique<QQmlEngine>()), _window(std::make_unique<QQuickWindow>())
 {
     RegisterQmlTypes();
+    RegisterPackedFonts();
     _qml->addImportPath(QStringLiteral("qrc:/qml"));
     _window->setColor(Qt::black);
     _window->resize(size);

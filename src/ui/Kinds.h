@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of node that designed screens are made of. Each gives its scene object one more
-// component when the screen loads: a button, a group that fades and locks what it holds, or a canvas
-// that orders whole screens.
+// component when the screen loads: a button, a group that fades and locks what it holds, a canvas
+// that orders whole screens, a text entry or a scrolled view.
 
 #include "ui/Node.h"
 
@@ -69,6 +69,25 @@ public:
     bool masked = false;
     int maxLength = 0; // 0: no limit
     bool interactable = true;
+
+Q_SIGNALS:
+    void kindChanged();
+};
+
+// A rectangle whose content the player drags, vertically or sideways, within its bounds; what lies
+// outside it is clipped. The content is the given node, or the first node inside it.
+class ScrollNode : public Node
+{
+    Q_OBJECT
+    Q_PROPERTY(bool vertical MEMBER vertical NOTIFY kindChanged)
+    Q_PROPERTY(bool horizontal MEMBER horizontal NOTIFY kindChanged)
+    Q_PROPERTY(Velkaro::UI::Node* content MEMBER content NOTIFY kindChanged)
+
+public:
+    using Node::Node;
+    bool vertical = true;
+    bool horizontal = false;
+    Node* content = nullptr;
 
 Q_SIGNALS:
     void kindChanged();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
 namespace Velkaro::UI
 {
 namespace
@@ -49,6 +53,42 @@ TEST(ArabicTextLayout, OnePresentationFormInPlainTextTurnsNothingBackwards)
     EXPECT_FALSE(ArabicTextLayout::IsPreShaped(pasted));
     EXPECT_EQ(ArabicTextLayout::Prepare(pasted), Rlm + QStringLiteral("مرحبا"));
     EXPECT_TRUE(ArabicTextLayout::IsPreShaped(PreShapedSalam + QChar(0xFEFF)));
+}
+
+// Where the glyphs of two characters are drawn, left to right, when a right-to-left line shows the text.
+std::pair<double, double> DrawnX(const QString& text, QChar first, QChar second)
+{
+    QFont font(QStringLiteral("Noto Kufi Arabic"));
+    font.setPixelSize(40);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(2000);
+    layout.endLayout();
+    double firstX = -1, secondX = -1;
+    for (const QGlyphRun& run : layout.glyphRuns())
+    {
+        const auto wanted = run.rawFont().glyphIndexesForString(QString(first) + second);
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+        {
+            if (run.glyphIndexes()[i] == wanted.value(0))
+                firstX = run.positions()[i].x();
+            if (run.glyphIndexes()[i] == wanted.value(1))
+                secondX = run.positions()[i].x();
+        }
+    }
+    return {firstX, secondX};
+}
+
+TEST(ArabicTextLayout, ASignedNumberIsDrawnWithItsSignBeforeItsDigits)
+{
+    const auto [minus, one] = DrawnX(ArabicTextLayout::Prepare(QStringLiteral("النتيجة -13 من 41")), u'-', u'1');
+    ASSERT_GE(minus, 0);
+    EXPECT_LT(minus, one); // "-13", never "13-"
+    const auto [bare, digit] = DrawnX(Rlm + QStringLiteral("النتيجة -13 من 41"), u'-', u'1');
+    EXPECT_GT(bare, digit); // what an unprepared text would show
 }
 
 TEST(ArabicTextLayout, NamesAreIsolatedFromTheSentenceAroundThem)

@@ -72,16 +72,41 @@ bool ScreenDriver::Drag(QStringView objectName, QPointF byDesignUnits, int steps
     return true;
 }
 
-void ScreenDriver::Type(const QString& text)
+bool ScreenDriver::LongPress(QStringView objectName, double seconds)
+{
+    const auto point = WindowPointOf(objectName);
+    if (!point)
+        return false;
+    Press(*point);
+    _device.RunFor(seconds);
+    Release(*point);
+    return true;
+}
+
+void ScreenDriver::SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     _window.Window().requestActivate();
-    for (const QChar c : text)
-    {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(&_window.Window(), &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(&_window.Window(), &release);
-    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&_window.Window(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&_window.Window(), &release);
+}
+
+void ScreenDriver::Type(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) // one key per character, a surrogate pair included
+        SendKey(0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+    _device.Frame();
+}
+
+void ScreenDriver::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const bool printable =
+        !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                         : printable                                   ? QString(QChar(key))
+                                                                       : QString();
+    SendKey(key, modifiers, text);
     _device.Frame();
 }
 

@@ -25,13 +25,18 @@ public:
     void Press(QPointF windowPoint);
     void MoveTo(QPointF windowPoint);
     void Release(QPointF windowPoint);
+    // Presses on the object, holds for the given real seconds of the device's clock, and releases.
+    bool LongPress(QStringView objectName, double seconds);
     // Types into whatever has the keyboard.
     void Type(const QString& text);
+    // Presses and releases one key (Backspace, Return, Ctrl+V, ...).
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Steps frames so that the window shows the latest state, then grabs it; saves it when given a path.
     QImage Screenshot(const QString& path = {});
 
 private:
     void SendMouse(QEvent::Type type, QPointF point, Qt::MouseButtons buttons);
+    void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
     TestDevice& _device;
     UI::DeviceWindow& _window;

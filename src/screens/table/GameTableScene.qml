@@ -1,0 +1,263 @@
+import QtQuick
+import Quenzal.UI
+import Quenzal.Controls
+
+// The card table: the felt, the score and trump along the top, four seats round the play area, and
+// the player's hand of up to 13 cards along the bottom, 72 apart.
+CanvasNode {
+    name: "Canvas"
+
+    component PlaySlot: Node {
+        sizeDelta: Qt.point(150, 213)
+        PictureItem {
+            color: Theme.withAlpha(Theme.ivory, 0.06)
+            radius: 16
+            outlineColor: Theme.withAlpha(Theme.goldLight, 0.35)
+            outlineWidth: 3
+        }
+        Node {
+            name: "CardDisplay"
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 1)
+            sizeDelta: Qt.point(0, 0)
+            PictureItem { color: "transparent" }
+        }
+    }
+
+    Node {
+        name: "PanelBackground"
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        PictureItem { source: Theme.tableFelt }
+
+        Node {
+            name: "UI_TableBackground"
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 1)
+            sizeDelta: Qt.point(0, 0)
+            PictureItem { source: Theme.tableFelt }
+
+            // The scores of the two sides, the trump, and the way out.
+            Panel {
+                name: "PNL_TableHud"
+                pattern: false
+                padding: 14
+                anchorMin: Qt.point(0.5, 1)
+                anchorMax: Qt.point(0.5, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -14)
+                sizeDelta: Qt.point(1052, 200)
+
+                GoldButton {
+                    name: "table_leave_button"
+                    text: "مغادرة"
+                    quiet: true
+                    pixelSize: 38
+                    anchorMin: Qt.point(1, 0.5)
+                    anchorMax: Qt.point(1, 0.5)
+                    pivot: Qt.point(1, 0.5)
+                    sizeDelta: Qt.point(220, 130)
+                }
+                Node {
+                    name: "PNL_TeamScores"
+                    anchoredPosition: Qt.point(10, 0)
+                    sizeDelta: Qt.point(420, 128)
+                    PictureItem { color: Theme.walnutDeep; radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.8); outlineWidth: 2 }
+                    Label {
+                        name: "TXT_OurScore"
+                        text: "لنا 0"
+                        pixelSize: Theme.bodyText
+                        bold: true
+                        color: Theme.goldLight
+                        horizontalAlignment: Text.AlignHCenter
+                        anchorMin: Qt.point(0.5, 0)
+                        anchorMax: Qt.point(1, 1)
+                        sizeDelta: Qt.point(0, 0)
+                    }
+                    Label {
+                        name: "TXT_TheirScore"
+                        text: "لهم 0"
+                        pixelSize: Theme.bodyText
+                        bold: true
+                        color: Theme.ivory
+                        horizontalAlignment: Text.AlignHCenter
+                        anchorMin: Qt.point(0, 0)
+                        anchorMax: Qt.point(0.5, 1)
+                        sizeDelta: Qt.point(0, 0)
+                    }
+                    Node {
+                        sizeDelta: Qt.point(3, 80)
+                        PictureItem { color: Theme.withAlpha(Theme.gold, 0.7) }
+                    }
+                }
+                Node {
+                    name: "PNL_Trump"
+                    anchorMin: Qt.point(0, 0.5)
+                    anchorMax: Qt.point(0, 0.5)
+                    pivot: Qt.point(0, 0.5)
+                    sizeDelta: Qt.point(270, 128)
+                    PictureItem { color: Theme.walnutDeep; radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.8); outlineWidth: 2 }
+                    Label {
+                        name: "TXT_Trump"
+                        text: "الطرنيب"
+                        pixelSize: Theme.secondaryText
+                        color: Theme.textMuted
+                        horizontalAlignment: Text.AlignHCenter
+                        anchorMin: Qt.point(0.3, 0)
+                        anchorMax: Qt.point(1, 1)
+                        sizeDelta: Qt.point(-10, 0)
+                    }
+                    Card {
+                        name: "IMG_TrumpCard"
+                        faceUp: false
+                        anchorMin: Qt.point(0, 0.5)
+                        anchorMax: Qt.point(0, 0.5)
+                        pivot: Qt.point(0, 0.5)
+                        anchoredPosition: Qt.point(18, 0)
+                        sizeDelta: Qt.point(70, 100)
+                    }
+                }
+            }
+
+            Node {
+                name: "UI_PlayAreaPanel"
+                anchoredPosition: Qt.point(0, 120)
+                sizeDelta: Qt.point(460, 660)
+                PictureItem {
+                    color: Theme.withAlpha(Theme.feltDark, 0.35)
+                    radius: 200
+                    outlineColor: Theme.withAlpha(Theme.goldLight, 0.22)
+                    outlineWidth: 3
+                }
+                PlaySlot { name: "UI_PlayCard_Top"; anchoredPosition: Qt.point(0, 185) }
+                PlaySlot { name: "UI_PlayCard_Left"; anchoredPosition: Qt.point(-148, 0) }
+                PlaySlot { name: "UI_PlayCard_Right"; anchoredPosition: Qt.point(148, 0) }
+                PlaySlot { name: "UI_PlayCard_Bottom"; anchoredPosition: Qt.point(0, -185) }
+            }
+
+            Seat {
+                side: "Top"
+                playerName: "شريكك"
+                status: "Player"
+                avatar: Theme.avatar("camel")
+                score: "0"
+                cardCount: "13"
+                anchoredPosition: Qt.point(0, 640)
+            }
+            Seat {
+                side: "Left"
+                playerName: "الخصم الأول"
+                status: "Bot"
+                avatar: Theme.avatar("lion")
+                score: "0"
+                cardCount: "13"
+                anchoredPosition: Qt.point(-380, 120)
+            }
+            Seat {
+                side: "Right"
+                playerName: "الخصم الثاني"
+                status: "Bot"
+                avatar: Theme.avatar("horse")
+                score: "0"
+                cardCount: "13"
+                anchoredPosition: Qt.point(380, 120)
+            }
+            Seat {
+                side: "Bottom"
+                playerName: "أنت"
+                status: "You"
+                avatar: Theme.avatar("falcon")
+                score: "0"
+                anchoredPosition: Qt.point(370, -440)
+            }
+
+            // The last trick, for a look back.
+            Node {
+                name: "UI_LastTrickPanel"
+                anchoredPosition: Qt.point(-370, -440)
+                sizeDelta: Qt.point(300, 260)
+                raycastTarget: true
+                PictureItem { color: Theme.walnut; gradientTo: Theme.walnutDeep; radius: 28; outlineColor: Theme.gold; outlineWidth: 3; shadow: 12 }
+                Label {
+                    name: "TXT_LastTrick"
+                    text: "آخر أكلة"
+                    pixelSize: Theme.secondaryText
+                    color: Theme.goldLight
+                    horizontalAlignment: Text.AlignHCenter
+                    anchorMin: Qt.point(0, 1)
+                    anchorMax: Qt.point(1, 1)
+                    pivot: Qt.point(0.5, 1)
+                    anchoredPosition: Qt.point(0, -6)
+                    sizeDelta: Qt.point(-20, 70)
+                }
+                Repeater {
+                    model: 4
+                    Card {
+                        required property int index
+                        name: "UI_LastTrickCard_" + index
+                        faceUp: false
+                        anchoredPosition: Qt.point((index - 1.5) * 62, -32)
+                        sizeDelta: Qt.point(80, 114)
+                    }
+                }
+            }
+
+            // The deal and the target.
+            Node {
+                name: "PNL_RoundPlate"
+                anchoredPosition: Qt.point(0, -470)
+                sizeDelta: Qt.point(330, 170)
+                PictureItem { color: Theme.withAlpha(Theme.walnutDeep, 0.85); radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.7); outlineWidth: 2 }
+                Label {
+                    name: "TXT_Round"
+                    text: "الجولة 1"
+                    pixelSize: Theme.bodyText
+                    bold: true
+                    color: Theme.goldLight
+                    horizontalAlignment: Text.AlignHCenter
+                    anchorMin: Qt.point(0, 0.5)
+                    anchorMax: Qt.point(1, 1)
+                    sizeDelta: Qt.point(-20, 0)
+                }
+                Label {
+                    name: "TXT_Target"
+                    text: "اللعب إلى 41"
+                    pixelSize: Theme.smallestText
+                    color: Theme.textMuted
+                    horizontalAlignment: Text.AlignHCenter
+                    anchorMin: Qt.point(0, 0)
+                    anchorMax: Qt.point(1, 0.5)
+                    sizeDelta: Qt.point(-20, 0)
+                }
+            }
+
+            // The player's hand, in the order it is sorted, left to right.
+            Node {
+                name: "UI_PlayerHandRoot"
+                anchorMin: Qt.point(0.5, 0)
+                anchorMax: Qt.point(0.5, 0)
+                pivot: Qt.point(0.5, 0)
+                anchoredPosition: Qt.point(0, 44)
+                sizeDelta: Qt.point(1014, 213)
+                Repeater {
+                    model: [["Spades", "A"], ["Spades", "K"], ["Spades", "9"], ["Spades", "4"],
+                            ["Hearts", "Q"], ["Hearts", "10"], ["Hearts", "3"],
+                            ["Clubs", "A"], ["Clubs", "J"], ["Clubs", "6"], ["Clubs", "2"],
+                            ["Diamonds", "K"], ["Diamonds", "8"]]
+                    Card {
+                        required property var modelData
+                        required property int index
+                        name: "UI_PlayerHandCardSlot_" + index
+                        suit: modelData[0]
+                        rank: modelData[1]
+                        anchorMin: Qt.point(0, 0.5)
+                        anchorMax: Qt.point(0, 0.5)
+                        pivot: Qt.point(0, 0.5)
+                        anchoredPosition: Qt.point(index * 72, 0)
+                    }
+                }
+            }
+        }
+    }
+}
