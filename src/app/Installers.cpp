@@ -1,6 +1,9 @@
 #include "app/Installers.h"
 
+#include "ui/AvatarSpriteResolver.h"
 #include "ui/FixedAspectViewport.h"
+#include "ui/InputFieldLongPressPasteSupport.h"
+#include "ui/UIButtonClickSfx.h"
 
 #include <array>
 
@@ -14,7 +17,12 @@ using Engine::LoadPoint;
 // Parts that only draw skip themselves on a headless device; parts that act as a player skip
 // themselves in the table server.
 constexpr std::array Installers = {
+    Engine::Installer{LoadPoint::SubsystemRegistration, "AvatarSpriteResolver.ResetCache",
+                      &UI::AvatarSpriteResolver::ResetCache},
     Engine::Installer{LoadPoint::AfterSceneLoad, "FixedAspectViewport.Install", &UI::FixedAspectViewport::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "UIButtonClickSfx.Install", &UI::UIButtonClickSfx::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "InputFieldLongPressPasteSupport.Install",
+                      &UI::InputFieldLongPressPasteSupport::Install},
 };
 } // namespace
 
