@@ -44,7 +44,9 @@ void EnsureApplication()
     static QCoreApplication application(argc, argv);
 }
 
-// Starts the program, lets it settle, and measures its CPU share over the given seconds.
+// Starts the program, lets it settle, and measures its CPU share over the given seconds. The kernel
+// counts in ticks of 10 ms, so 8 s resolve an eighth of a percent.
+constexpr double MeasureSeconds = 8;
 double IdleCpuPercent(const QStringList& arguments, double seconds)
 {
     EnsureApplication();
@@ -71,14 +73,15 @@ void HeadlessServer(benchmark::State& run)
 {
     for (auto _ : run)
         run.counters["value"] = IdleCpuPercent(
-            {QStringLiteral("-vkrDedicatedServer"), QStringLiteral("-vkrRoom"), QStringLiteral("free-41-bench")}, 4);
+            {QStringLiteral("-vkrDedicatedServer"), QStringLiteral("-vkrRoom"), QStringLiteral("free-41-bench")},
+            MeasureSeconds);
 }
 BENCHMARK(HeadlessServer)->Name("idle.headless_cpu_percent")->Iterations(1);
 
 void ClientWindow(benchmark::State& run)
 {
     for (auto _ : run)
-        run.counters["value"] = IdleCpuPercent({}, 4);
+        run.counters["value"] = IdleCpuPercent({}, MeasureSeconds);
 }
 BENCHMARK(ClientWindow)->Name("idle.window_cpu_percent")->Iterations(1);
 

@@ -109,16 +109,19 @@ void Move(Node& node, QPointF position)
     state.lastPosition = position;
 }
 
-void Release(Node& node, QPointF position, bool inside)
+namespace
+{
+// Ends the press: up to its down handler, and the end of its drag, or its click when released over
+// the node it began on.
+void EndPress(Node& node, std::optional<QPointF> releasedAt, bool inside)
 {
     if (!node.Object())
         return;
     PressState& state = StateOf(node);
     if (!state.active)
         return;
-    const PressState ended = state;
-    state = PressState{};
-    const PointerEvent event = EventAt(ended, position);
+    const PressState ended = std::exchange(state, PressState{});
+    const PointerEvent event = EventAt(ended, releasedAt.value_or(ended.lastPosition));
     if (PointerHandler* handler = AsHandler(ended.down))
         handler->OnPointerUp(event);
     if (ended.dragging)
@@ -126,28 +129,22 @@ void Release(Node& node, QPointF position, bool inside)
         if (PointerHandler* handler = AsHandler(ended.drag))
             handler->OnEndDrag(event);
     }
-    else if (inside)
+    else if (releasedAt && inside)
     {
         if (PointerHandler* handler = AsHandler(ended.click))
             handler->OnPointerClick(event);
     }
 }
+} // namespace
+
+void Release(Node& node, QPointF position, bool inside)
+{
+    EndPress(node, position, inside);
+}
 
 void Cancel(Node& node)
 {
-    if (!node.Object())
-        return;
-    PressState& state = StateOf(node);
-    if (!state.active)
-        return;
-    const PressState ended = state;
-    state = PressState{};
-    const PointerEvent event = EventAt(ended, ended.lastPosition);
-    if (PointerHandler* handler = AsHandler(ended.down))
-        handler->OnPointerUp(event);
-    if (ended.dragging)
-        if (PointerHandler* handler = AsHandler(ended.drag))
-            handler->OnEndDrag(event);
+    EndPress(node, std::nullopt, false);
 }
 
 } // namespace Velkaro::UI::Pointer

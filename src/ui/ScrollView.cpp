@@ -61,16 +61,26 @@ void ScrollView::SetContent(Engine::Object* content)
     _content = content ? RectTransform::Of(*content).GetNode() : nullptr;
 }
 
-void ScrollView::MoveContent(QPointF by)
+std::optional<std::pair<QRectF, QRectF>> ScrollView::Boxes() const
 {
-    // In the units of the content's parent, y down; the anchored position has y up.
+    // The content's rectangle and the view's, both in the content's parent.
     Node* content = ContentNode();
     Node* view = ViewNode();
     QQuickItem* parent = content ? content->parentItem() : nullptr;
     if (!parent || !view)
+        return std::nullopt;
+    return std::pair(content->mapRectToItem(parent, content->boundingRect()),
+                     view->mapRectToItem(parent, view->boundingRect()));
+}
+
+void ScrollView::MoveContent(QPointF by)
+{
+    // In the units of the content's parent, y down; the anchored position has y up.
+    Node* content = ContentNode();
+    const auto boxes = Boxes();
+    if (!boxes)
         return;
-    const QRectF box = content->mapRectToItem(parent, content->boundingRect());
-    const QRectF frame = view->mapRectToItem(parent, view->boundingRect());
+    const auto [box, frame] = *boxes;
     const double x = _horizontal ? Clamped(by.x(), box.left(), box.right(), frame.left(), frame.right()) : 0;
     const double y = _vertical ? Clamped(by.y(), box.top(), box.bottom(), frame.top(), frame.bottom()) : 0;
     if (x != 0 || y != 0)
@@ -92,26 +102,20 @@ void ScrollView::ScrollBy(QPointF canvasDelta)
 
 QPointF ScrollView::NormalizedPosition() const
 {
-    Node* content = ContentNode();
-    Node* view = ViewNode();
-    QQuickItem* parent = content ? content->parentItem() : nullptr;
-    if (!parent || !view)
+    const auto boxes = Boxes();
+    if (!boxes)
         return {};
-    const QRectF box = content->mapRectToItem(parent, content->boundingRect());
-    const QRectF frame = view->mapRectToItem(parent, view->boundingRect());
+    const auto [box, frame] = *boxes;
     return {Fraction(box.left(), box.right(), frame.left(), frame.right()),
             Fraction(box.top(), box.bottom(), frame.top(), frame.bottom())};
 }
 
 void ScrollView::SetNormalizedPosition(QPointF position)
 {
-    Node* content = ContentNode();
-    Node* view = ViewNode();
-    QQuickItem* parent = content ? content->parentItem() : nullptr;
-    if (!parent || !view)
+    const auto boxes = Boxes();
+    if (!boxes)
         return;
-    const QRectF box = content->mapRectToItem(parent, content->boundingRect());
-    const QRectF frame = view->mapRectToItem(parent, view->boundingRect());
+    const auto [box, frame] = *boxes;
     const auto target = [](double fraction, double start, double length, double viewStart, double viewLength) {
         return viewStart - std::clamp(fraction, 0.0, 1.0) * (length - viewLength) - start;
     };

@@ -47,6 +47,7 @@ private:
     Node* ViewNode() const;
     Node* ContentNode() const;
     void MoveContent(QPointF by);
+    std::optional<std::pair<QRectF, QRectF>> Boxes() const;
 
     QPointer<Node> _content;
     bool _vertical = true;
