@@ -200,16 +200,30 @@ int Object::SiblingIndex() const
     return -1;
 }
 
-void Object::SetSiblingIndex(int index)
+std::unique_ptr<Object> Object::TakeFromSiblings()
 {
     auto& siblings = SiblingList();
     const auto from = std::ranges::find_if(siblings, [this](const auto& sibling) { return sibling.get() == this; });
     if (from == siblings.end())
-        return;
+        return nullptr;
     auto self = std::move(*from);
     siblings.erase(from);
+    return self;
+}
+
+void Object::InsertAmongSiblings(std::unique_ptr<Object> self, int index)
+{
+    auto& siblings = SiblingList();
     const std::size_t to = index < 0 || index > int(siblings.size()) ? siblings.size() : std::size_t(index);
     siblings.insert(siblings.begin() + std::ptrdiff_t(to), std::move(self));
+}
+
+void Object::SetSiblingIndex(int index)
+{
+    auto self = TakeFromSiblings();
+    if (!self)
+        return;
+    InsertAmongSiblings(std::move(self), index);
     Notify(ObjectChange::SiblingIndex);
 }
 
@@ -225,21 +239,15 @@ void Object::SetParent(Object* parent, int siblingIndex)
 {
     if (parent == this || (parent && parent->IsChildOf(*this)))
         return; // an object cannot move under itself
-    auto& siblings = SiblingList();
-    const auto from = std::ranges::find_if(siblings, [this](const auto& sibling) { return sibling.get() == this; });
-    if (from == siblings.end())
+    auto self = TakeFromSiblings();
+    if (!self)
         return;
-    auto self = std::move(*from);
-    siblings.erase(from);
 
     Scene& target = parent ? *parent->_scene : *_scene;
     _parent = parent;
     if (&target != _scene)
         MoveToScene(target);
-    auto& list = SiblingList();
-    const std::size_t to =
-        siblingIndex < 0 || siblingIndex > int(list.size()) ? list.size() : std::size_t(siblingIndex);
-    list.insert(list.begin() + std::ptrdiff_t(to), std::move(self));
+    InsertAmongSiblings(std::move(self), siblingIndex);
     Notify(ObjectChange::Parent);
     RefreshActiveTree();
 }

@@ -194,6 +194,9 @@ private:
     void MarkDestroyed();
     void Notify(ObjectChange change);
     std::vector<std::unique_ptr<Object>>& SiblingList();
+    // Out of its parent's children (or the scene's roots), owned by the caller; and back in at an index.
+    std::unique_ptr<Object> TakeFromSiblings();
+    void InsertAmongSiblings(std::unique_ptr<Object> self, int index);
 
     Runtime& _runtime;
     Scene* _scene;
