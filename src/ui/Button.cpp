@@ -28,6 +28,20 @@ void Button::Click()
         onClick();
 }
 
+QColor Button::RestingColor() const
+{
+    if (_baseColor)
+        return *_baseColor;
+    const auto* image = GetObject().GetComponent<Image>();
+    return image ? image->Color() : QColor(Qt::white);
+}
+
+void Button::CopyFrom(const Button& other)
+{
+    _baseColor = other.RestingColor();
+    SetInteractable(other.IsInteractable());
+}
+
 void Button::OnPointerDown(const PointerEvent&)
 {
     _pressed = CanBeUsed();

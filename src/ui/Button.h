@@ -24,6 +24,11 @@ public:
     // What a tap does, for code that presses a button itself.
     void Click();
 
+    // The colour of its picture before the button's state tints it.
+    QColor RestingColor() const;
+    // Takes another button's state and resting colour, as a copy of a designed row does.
+    void CopyFrom(const Button& other);
+
     int HandledPointerEvents() const override { return Down | Up | PointerHandler::Click; }
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;

@@ -62,19 +62,12 @@ void CopyText(const Text& from, Text& to)
     to.Item()->setProperty("text", from.Item()->property("text")); // laid out exactly as the source is
 }
 
-void CopyButton(Button& from, Engine::Object& copy)
+void CopyButton(const Button& from, Engine::Object& copy)
 {
-    // A locked button shows its picture greyed. The copy's button must start from the picture's own
-    // colour, which the source shows while it is usable.
-    const Image* fromImage = from.GetObject().GetComponent<Image>();
-    Image* toImage = copy.GetComponent<Image>();
-    if (fromImage && toImage && !from.IsInteractable())
-    {
-        from.SetInteractable(true);
-        toImage->SetColor(fromImage->Color());
-        from.SetInteractable(false);
-    }
-    Made<Button>(copy, from).SetInteractable(from.IsInteractable());
+    // A locked button shows its picture greyed; the copy starts from the picture's own colour.
+    if (Image* toImage = copy.GetComponent<Image>())
+        toImage->SetColor(from.RestingColor());
+    Made<Button>(copy, from).CopyFrom(from);
 }
 
 void CopyGroup(const Group& from, Group& to)
@@ -98,7 +91,7 @@ void CopyComponents(const Engine::Object& source, Engine::Object& copy)
             CopyImage(*image, Made<Image>(copy, *component));
         else if (const auto* text = dynamic_cast<const Text*>(component))
             CopyText(*text, Made<Text>(copy, *component));
-        else if (auto* button = dynamic_cast<Button*>(component))
+        else if (const auto* button = dynamic_cast<const Button*>(component))
             CopyButton(*button, copy);
         else if (const auto* group = dynamic_cast<const Group*>(component))
             CopyGroup(*group, Made<Group>(copy, *component));
