@@ -72,6 +72,17 @@ TEST(Json, ARecordIsWrittenWithItsKeysInDeclarationOrder)
               R"("host":{"name":null,"seat":2},"ids":[1,2],"players":[]})");
 }
 
+TEST(Json, NullTextsCanBeWrittenAsEmptyTextsAtEveryDepth)
+{
+    Reply reply;
+    reply.text = QString();
+    reply.players = {Player{QString(), 1}};
+    const QByteArray asEmpty = WriteJson(reply, NullText::AsEmpty);
+    EXPECT_TRUE(asEmpty.contains(R"("text":"")")) << asEmpty.toStdString();
+    EXPECT_TRUE(asEmpty.contains(R"({"name":"","seat":1})")) << asEmpty.toStdString();
+    EXPECT_TRUE(WriteJson(reply).contains(R"("text":null)"));
+}
+
 TEST(Json, AWrittenRecordReadsBackEqual)
 {
     const Reply reply{.ok = true,

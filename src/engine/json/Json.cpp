@@ -143,7 +143,7 @@ OutNode OutNode::AddMember(std::string_view key) const
     Json& value = Value(_value);
     if (!value.is_object())
         value = Json::object();
-    return OutNode(&value[std::string(key)]);
+    return OutNode(&value[std::string(key)], _nullTextAsEmpty);
 }
 
 void OutNode::MakeArray() const
@@ -155,7 +155,7 @@ OutNode OutNode::AddElement() const
 {
     Json& value = Value(_value);
     value.push_back(nullptr);
-    return OutNode(&value.back());
+    return OutNode(&value.back(), _nullTextAsEmpty);
 }
 
 void OutNode::Write(bool value) const
@@ -177,7 +177,7 @@ void OutNode::Write(double value) const
 
 void OutNode::Write(const QString& value) const
 {
-    if (value.isNull())
+    if (value.isNull() && !_nullTextAsEmpty)
         Value(_value) = nullptr;
     else
         Value(_value) = value.toStdString();
@@ -206,10 +206,10 @@ bool ParseDocument(QByteArrayView text, QString* error, void (*read)(InNode root
     return true;
 }
 
-QByteArray WriteDocument(void (*write)(OutNode root, const void* context), const void* context)
+QByteArray WriteDocument(void (*write)(OutNode root, const void* context), const void* context, NullText nullText)
 {
     Json root;
-    write(OutNode(&root), context);
+    write(OutNode(&root, nullText == NullText::AsEmpty), context);
     const std::string text = root.dump(-1, ' ', false, Json::error_handler_t::replace);
     return QByteArray(text.data(), qsizetype(text.size()));
 }

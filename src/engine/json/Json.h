@@ -15,7 +15,8 @@
 //     reads into an integer field only when it is whole and exact (within 2^53);
 //   - an optional field holds a value only when its key holds a readable one;
 //   - array elements that are null or of the wrong type are left out.
-// Writing gives the keys in declaration order; a null text and an empty optional are written as null.
+// Writing gives the keys in declaration order; a null text and an empty optional are written as null,
+// or, with NullText::AsEmpty, a null text as "" (for peers that want every text field to be a string).
 // The parser stays inside Json.cpp, so this header costs its includers nothing.
 
 #include <QByteArray>
@@ -32,6 +33,12 @@
 
 namespace Velkaro::Engine
 {
+
+enum class NullText
+{
+    AsNull,
+    AsEmpty,
+};
 
 namespace JsonDetail
 {
@@ -67,7 +74,7 @@ private:
 class OutNode
 {
 public:
-    explicit OutNode(void* value) : _value(value) {}
+    explicit OutNode(void* value, bool nullTextAsEmpty = false) : _value(value), _nullTextAsEmpty(nullTextAsEmpty) {}
 
     // Makes this an object, adds the key with a null value, and gives that value. The node stays valid
     // until the next member is added, so a member is written whole before the next one.
@@ -80,10 +87,11 @@ public:
     void Write(int value) const;
     void Write(qint64 value) const;
     void Write(double value) const;
-    void Write(const QString& value) const; // a null text is written as null
+    void Write(const QString& value) const; // a null text is written as null, or as "" when so made
 
 private:
     void* _value = nullptr;
+    bool _nullTextAsEmpty = false;
 };
 
 struct AnyField
@@ -190,7 +198,8 @@ void WriteValue(OutNode node, const T& value)
 // Parses text and hands its root to read; false with error set when the text is not JSON. The error
 // names the position only, never the text, which may hold a token.
 bool ParseDocument(QByteArrayView text, QString* error, void (*read)(InNode root, void* context), void* context);
-QByteArray WriteDocument(void (*write)(OutNode root, const void* context), const void* context);
+QByteArray WriteDocument(void (*write)(OutNode root, const void* context), const void* context,
+                         NullText nullText = NullText::AsNull);
 
 } // namespace JsonDetail
 
@@ -217,12 +226,12 @@ std::optional<T> ReadJson(QByteArrayView text, QString* error = nullptr)
 }
 
 template <class T>
-QByteArray WriteJson(const T& value)
+QByteArray WriteJson(const T& value, NullText nullText = NullText::AsNull)
 {
     auto write = [](JsonDetail::OutNode root, const void* opaque) {
         JsonDetail::WriteValue(root, *static_cast<const T*>(opaque));
     };
-    return JsonDetail::WriteDocument(write, &value);
+    return JsonDetail::WriteDocument(write, &value, nullText);
 }
 
 } // namespace Velkaro::Engine
