@@ -1,0 +1,408 @@
+#include "local_backend/logic/LocalBackend.h"
+
+#include "engine/core/Random.h"
+#include "engine/log/Log.h"
+#include "local_backend/logic/Ledger.h"
+#include "local_backend/logic/Records.h"
+#include "local_backend/logic/Store.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <sodium.h>
+
+namespace Velkaro::LocalBackend
+{
+
+struct Context
+{
+    const Request& request;
+    QString path;
+    QUrlQuery query;
+    QDateTime now;
+    QString nowText;
+    qint64 userId = 0; // set by Authenticate
+};
+
+namespace
+{
+
+constexpr int EliteChestRequiredWins = 5;
+constexpr qsizetype MaxNameLength = 32;
+constexpr qsizetype MinPasswordLength = 6;
+constexpr qsizetype MaxPasswordLength = 128;
+constexpr qsizetype MaxDeviceIdLength = 128;
+constexpr qsizetype MaxSupportTextLength = 2000;
+constexpr qsizetype MaxLogMessageLength = 4000;
+constexpr qsizetype MaxLogFieldLength = 200;
+constexpr qint64 KeptClientLogs = 10000;
+
+// A text that the reader left unset, or that was never set, is stored and written as the empty text.
+QString Text(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString TimeText(const QDateTime& time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+// The HTTP date form: "Tue, 29 Dec 2026 06:41:05 GMT".
+QByteArray HttpDate(const QDateTime& time)
+{
+    return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
+}
+
+template <class T>
+Reply Json(const T& record, int status = 200)
+{
+    return Reply{.status = status, .body = Engine::WriteJson(record)};
+}
+
+Reply Error(int status, const char* word, const QString& message)
+{
+    return Json(ErrorDto{.error = QString::fromLatin1(word), .message = message}, status);
+}
+
+// The weekly chest opens at the start of each week, Monday 00:00 UTC.
+QDateTime NextWeekStart(const QDateTime& now)
+{
+    const QDate today = now.toUTC().date();
+    const QDate monday = today.addDays(8 - today.dayOfWeek());
+    return QDateTime(monday, QTime(0, 0), Qt::UTC);
+}
+
+bool HasControlOrBlank(const QString& text, bool blanksAllowed)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            (!blanksAllowed && c.isSpace()))
+            return true;
+    return false;
+}
+
+template <class T>
+std::optional<T> ReadBody(const Context& context)
+{
+    return Engine::ReadJson<T>(context.request.body);
+}
+
+Reply BadJson()
+{
+    return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
+}
+
+} // namespace
+
+Backend::Backend(Options options, UtcClock clock, Engine::Random& random, Engine::Log& log)
+    : _options(std::move(options)), _clock(std::move(clock)), _random(random), _log(log),
+      _store(std::make_unique<Store>(_options.dataFolder)), _ledger(std::make_unique<Ledger>(*_store))
+{
+    const QString monitorToken = _options.monitorToken.trimmed().isEmpty() ? NewToken(_random) : _options.monitorToken;
+    _monitorTokenDigest = TokenDigest(monitorToken);
+    _options.monitorToken.clear();
+    _decoyHash = HashPassword(NewToken(_random), _options.passwordCost).value_or(QByteArray());
+
+    Transaction transaction(*_store);
+    _ledger->HouseAccount(QString::fromLatin1(Ledger::MintAccount), TimeText(_clock()));
+    transaction.Commit();
+}
+
+Backend::~Backend() = default;
+
+Reply Backend::Handle(const Request& request)
+{
+    const QUrl url = QUrl::fromEncoded(request.target.toUtf8());
+    Context context{
+        .request = request, .path = url.path(), .query = QUrlQuery(url), .now = _clock().toUTC(), .nowText = {}};
+    context.nowText = TimeText(context.now);
+
+    Reply reply;
+    if (request.body.size() > _options.maxBodyBytes)
+    {
+        reply = Error(400, "body_too_large",
+                      QStringLiteral("The body is larger than %1 bytes.").arg(_options.maxBodyBytes));
+    }
+    else
+    {
+        try
+        {
+            Transaction transaction(*_store);
+            reply = Route(context);
+            if (reply.status < 400)
+                transaction.Commit();
+        }
+        catch (const std::exception& failure)
+        {
+            _log.Error("[LocalBackend] Request failed. Path={0}, Reason={1}", context.path, failure.what());
+            reply = Error(500, "internal_error", QStringLiteral("The request could not be completed."));
+        }
+    }
+    reply.headers.emplace_back("Date", HttpDate(context.now));
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
+}
+
+Reply Backend::Route(Context& context)
+{
+    struct Entry
+    {
+        const char* method;
+        const char* path;
+        bool signedIn;
+        Reply (Backend::*handler)(Context&);
+    };
+    static constexpr Entry Routes[] = {
+        {"GET", "/", false, &Backend::Health},
+        {"POST", "/auth/register", false, &Backend::Register},
+        {"POST", "/auth/login", false, &Backend::Login},
+        {"GET", "/me", true, &Backend::Me},
+        {"GET", "/wallet", true, &Backend::Wallet},
+        {"GET", "/api/app-version", false, &Backend::AppVersion},
+        {"GET", "/support/whatsapp", false, &Backend::SupportPage},
+        {"POST", "/debug/client-log", false, &Backend::ClientLog},
+    };
+    bool pathKnown = false;
+    for (const Entry& entry : Routes)
+    {
+        if (context.path != QLatin1String(entry.path))
+            continue;
+        pathKnown = true;
+        if (context.request.method != entry.method)
+            continue;
+        Reply refusal;
+        if (entry.signedIn && !Authenticate(context, refusal))
+            return refusal;
+        return (this->*entry.handler)(context);
+    }
+    const QString line = QStringLiteral("Cannot %1 %2").arg(QString::fromLatin1(context.request.method), context.path);
+    return pathKnown ? Error(405, "method_not_allowed", line) : Error(404, "not_found", line);
+}
+
+Reply Backend::Health(Context&)
+{
+    return Json(OkDto{});
+}
+
+Reply Backend::Register(Context& context)
+{
+    const auto body = ReadBody<RegisterRequestDto>(context);
+    if (!body)
+        return BadJson();
+    const QString username = body->username.trimmed();
+    const QString displayName = body->displayName.trimmed().isEmpty() ? username : body->displayName.trimmed();
+    const QString deviceId = body->deviceId.trimmed();
+
+    if (username.size() < 3 || username.size() > MaxNameLength || HasControlOrBlank(username, false))
+        return Error(400, "invalid_name",
+                     QStringLiteral("A user name has 3 to %1 characters and no spaces.").arg(MaxNameLength));
+    if (displayName.size() > MaxNameLength || HasControlOrBlank(displayName, true))
+        return Error(400, "invalid_display_name",
+                     QStringLiteral("A shown name has at most %1 characters.").arg(MaxNameLength));
+    if (body->password.size() < MinPasswordLength || body->password.size() > MaxPasswordLength)
+        return Error(
+            400, "invalid_password",
+            QStringLiteral("A password has %1 to %2 characters.").arg(MinPasswordLength).arg(MaxPasswordLength));
+    if (deviceId.isEmpty() || deviceId.size() > MaxDeviceIdLength)
+        return Error(400, "device_id_required", QStringLiteral("Registration needs the device id."));
+
+    if (_store->Value(QStringLiteral("SELECT 1 FROM users WHERE device_id = ?"), {deviceId}).isValid())
+        return Error(409, "device_already_registered", QStringLiteral("This device has an account already."));
+    const QString usernameKey = username.toCaseFolded();
+    if (_store->Value(QStringLiteral("SELECT 1 FROM users WHERE username_key = ?"), {usernameKey}).isValid())
+        return Error(409, "username_taken", QStringLiteral("That username is taken."));
+
+    const auto hash = HashPassword(body->password, _options.passwordCost);
+    if (!hash)
+        throw StoreError("The password hash could not be made.");
+    const qint64 userId =
+        _store
+            ->Run(QStringLiteral("INSERT INTO users (username, username_key, display_name, password_hash, device_id, "
+                                 "platform, app_version, push_token, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {username, usernameKey, displayName, QString::fromLatin1(*hash), deviceId,
+                   Text(body->platform.left(MaxLogFieldLength)), Text(body->appVersion.left(MaxLogFieldLength)),
+                   Text(body->pvnToken.left(MaxLogMessageLength)), context.nowText})
+            .lastInsertId()
+            .toLongLong();
+
+    const qint64 wallet = _ledger->OpenWallet(userId, context.nowText);
+    if (_options.startingCoins > 0)
+    {
+        const qint64 mint = _ledger->HouseAccount(QString::fromLatin1(Ledger::MintAccount), context.nowText);
+        const LedgerEntry entries[] = {{mint, -_options.startingCoins}, {wallet, _options.startingCoins}};
+        _ledger->Transfer(QStringLiteral("starting_coins"), QStringLiteral("user:%1").arg(userId), entries,
+                          context.nowText);
+    }
+    _log.Info("[LocalBackend] Account registered. UserId={0}", userId);
+    return SignIn(userId, context);
+}
+
+Reply Backend::Login(Context& context)
+{
+    const auto body = ReadBody<LoginRequestDto>(context);
+    if (!body)
+        return BadJson();
+    QSqlQuery user = _store->Run(QStringLiteral("SELECT id, password_hash FROM users WHERE username_key = ?"),
+                                 {body->username.trimmed().toCaseFolded()});
+    const bool found = user.next() && body->password.size() <= MaxPasswordLength;
+    const QByteArray hash = found ? user.value(1).toString().toLatin1() : _decoyHash;
+    if (!VerifyPassword(body->password.left(MaxPasswordLength), hash) || !found)
+        return Error(401, "invalid_credentials", QStringLiteral("Wrong user name or password."));
+    return SignIn(user.value(0).toLongLong(), context);
+}
+
+Reply Backend::Me(Context& context)
+{
+    return Json(LoadMe(context.userId, context.now));
+}
+
+Reply Backend::SignIn(qint64 userId, const Context& context)
+{
+    return Json(
+        LoginResponseDto{.accessToken = OpenSession(userId, context.nowText), .me = LoadMe(userId, context.now)});
+}
+
+// The user's record, and the chest state as of now: chests are not served yet.
+MeResponseDto Backend::LoadMe(qint64 userId, const QDateTime& now)
+{
+    QSqlQuery user =
+        _store->Run(QStringLiteral("SELECT username, display_name, role FROM users WHERE id = ?"), {userId});
+    if (!user.next())
+        throw StoreError("A session names no user.");
+    return MeResponseDto{.user = {.id = QString::number(userId),
+                                  .username = user.value(0).toString(),
+                                  .displayName = user.value(1).toString(),
+                                  .role = user.value(2).toString()},
+                         .serverNow = TimeText(now),
+                         .weeklyChestNextAt = TimeText(NextWeekStart(now)),
+                         .eliteChestRequiredWins = EliteChestRequiredWins};
+}
+
+Reply Backend::Wallet(Context& context)
+{
+    const auto wallet = _ledger->Wallet(context.userId);
+    if (!wallet)
+        throw StoreError("A user has no wallet.");
+    // Coins from the mint are play money: nothing is withdrawable until deposits exist.
+    return Json(WalletDto{.id = QString::number(wallet->id),
+                          .userId = QString::number(context.userId),
+                          .balance = wallet->balance,
+                          .withdrawableBalance = 0,
+                          .version = wallet->version,
+                          .createdAt = wallet->createdAt,
+                          .updatedAt = wallet->updatedAt});
+}
+
+Reply Backend::AppVersion(Context& context)
+{
+    const QString text = context.query.queryItemValue(QStringLiteral("version_code"), QUrl::FullyDecoded).trimmed();
+    bool readable = true;
+    const int versionCode = text.isEmpty() ? 0 : text.toInt(&readable);
+    if (!readable || versionCode < 0)
+        return Error(400, "invalid_version_code", QStringLiteral("version_code must be a whole number."));
+    const VersionPolicy& policy = _options.version;
+    const bool force = versionCode < policy.minVersionCode;
+    QString message;
+    if (force)
+        message = QStringLiteral("هذا الإصدار لم يعد مدعوماً، حدّث التطبيق للمتابعة");
+    else if (versionCode < policy.latestVersionCode)
+        message = QStringLiteral("يتوفر إصدار جديد من التطبيق");
+    return Json(AppVersionResponseDto{.latestVersionCode = policy.latestVersionCode,
+                                      .minVersionCode = policy.minVersionCode,
+                                      .latestVersionName = Text(policy.latestVersionName),
+                                      .updateUrl = Text(policy.updateUrl),
+                                      .message = Text(message),
+                                      .forceUpdate = force});
+}
+
+Reply Backend::SupportPage(Context& context)
+{
+    const QString text = context.query.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+    if (text.size() > MaxSupportTextLength)
+        return Error(400, "text_too_long",
+                     QStringLiteral("The message has more than %1 characters.").arg(MaxSupportTextLength));
+    // The stand-in reaches no support line: it shows what would have been sent.
+    const QString page = QStringLiteral("<!doctype html><html lang=\"ar\" dir=\"rtl\"><head><meta charset=\"utf-8\">"
+                                        "<title>الدعم</title></head><body><h1>الدعم</h1>"
+                                        "<p>هذا خادم التطوير المحلي ولا يصل إلى خط الدعم. الرسالة:</p>"
+                                        "<blockquote>%1</blockquote></body></html>")
+                             .arg(text.toHtmlEscaped());
+    Reply reply{.status = 200, .contentType = "text/html; charset=utf-8", .body = page.toUtf8()};
+    reply.headers.emplace_back("Content-Security-Policy", "default-src 'none'");
+    return reply;
+}
+
+namespace
+{
+// A client's text as one log line: line ends and other control characters could forge lines.
+QString OneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
+}
+} // namespace
+
+Reply Backend::ClientLog(Context& context)
+{
+    const auto body = ReadBody<ClientDebugLogDto>(context);
+    if (!body)
+        return BadJson();
+    _store->Run(QStringLiteral("INSERT INTO client_logs (received_at, user_id, device, platform, room, local_seat, "
+                               "message, time) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {context.nowText, Text(body->userId.left(MaxLogFieldLength)),
+                 Text(body->device.left(MaxLogFieldLength)), Text(body->platform.left(MaxLogFieldLength)),
+                 Text(body->room.left(MaxLogFieldLength)), body->localSeat,
+                 Text(body->message.left(MaxLogMessageLength)), Text(body->time.left(MaxLogFieldLength))});
+    _store->Run(QStringLiteral("DELETE FROM client_logs WHERE id <= (SELECT MAX(id) FROM client_logs) - ?"),
+                {KeptClientLogs});
+    _log.Info("[ClientLog] Room={0}, Seat={1}, {2}", OneLine(body->room.left(MaxLogFieldLength)), body->localSeat,
+              OneLine(body->message.left(MaxLogMessageLength)));
+    return Json(OkDto{});
+}
+
+QString Backend::OpenSession(qint64 userId, const QString& now)
+{
+    const QString token = NewToken(_random);
+    _store->Run(QStringLiteral("INSERT INTO sessions (token_digest, user_id, created_at) VALUES (?, ?, ?)"),
+                {TokenDigest(token), userId, now});
+    return token;
+}
+
+bool Backend::Authenticate(Context& context, Reply& refusal)
+{
+    const QByteArray header = context.request.Header("Authorization").trimmed();
+    const bool bearer = header.size() > 7 && header.first(7).compare("Bearer ", Qt::CaseInsensitive) == 0;
+    const QByteArray token = bearer ? header.sliced(7).trimmed() : QByteArray();
+    if (token.isEmpty())
+        refusal = Error(401, "unauthorized", QStringLiteral("Sign in first."));
+    else if (const QVariant user = _store->Value(QStringLiteral("SELECT user_id FROM sessions WHERE token_digest = ?"),
+                                                 {TokenDigest(QString::fromLatin1(token))});
+             user.isValid())
+    {
+        context.userId = user.toLongLong();
+        return true;
+    }
+    else
+        refusal = Error(401, "invalid_token", QStringLiteral("The sign-in is unknown; sign in again."));
+    refusal.headers.emplace_back("WWW-Authenticate", "Bearer");
+    return false;
+}
+
+std::vector<QString> Backend::AuditLedger()
+{
+    return _ledger->Audit();
+}
+
+bool Backend::IsMonitorToken(QStringView token) const
+{
+    const QByteArray digest = TokenDigest(token);
+    return digest.size() == _monitorTokenDigest.size() &&
+           sodium_memcmp(digest.constData(), _monitorTokenDigest.constData(), std::size_t(digest.size())) == 0;
+}
+
+} // namespace Velkaro::LocalBackend

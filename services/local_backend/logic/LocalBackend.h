@@ -1,0 +1,98 @@
+#pragma once
+// The development stand-in for the outside backend, as plain logic: a request in, a reply out, with the
+// clock and the random source handed in. It serves accounts (registration, sign-in, "/me"), the
+// wallet, the version check, the support page and the client log; docs/backend.md is the contract.
+//
+// Each request runs in one transaction, committed only when the reply is a success: a refused request
+// changes nothing. Every reply is JSON but the support page, and carries a "Date" header.
+
+#include "local_backend/logic/Exchange.h"
+#include "local_backend/logic/Secrets.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Velkaro::Engine
+{
+class Log;
+class Random;
+} // namespace Velkaro::Engine
+
+namespace Velkaro::LocalBackend
+{
+
+class Store;
+class Ledger;
+struct Context;
+struct MeResponseDto;
+
+struct VersionPolicy
+{
+    int latestVersionCode = 1;
+    int minVersionCode = 0; // a client below this must update
+    QString latestVersionName = QStringLiteral("1.0.0");
+    QString updateUrl;
+};
+
+struct Options
+{
+    QString dataFolder;
+    qint64 startingCoins = 100;
+    PasswordCost passwordCost = PasswordCost::Interactive();
+    qsizetype maxBodyBytes = 64 * 1024;
+    VersionPolicy version;
+    // The token that table servers present to the monitor; only its digest is kept.
+    QString monitorToken;
+};
+
+using UtcClock = std::function<QDateTime()>;
+
+class Backend
+{
+public:
+    // Opens the store in options.dataFolder; throws StoreError when it cannot.
+    Backend(Options options, UtcClock clock, Engine::Random& random, Engine::Log& log);
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    Reply Handle(const Request& request);
+
+    // The ledger's faults, empty when the books balance (see Ledger::Audit).
+    std::vector<QString> AuditLedger();
+    bool IsMonitorToken(QStringView token) const;
+
+private:
+    Reply Route(Context& context);
+    Reply Health(Context& context);
+    Reply Register(Context& context);
+    Reply Login(Context& context);
+    Reply Me(Context& context);
+    Reply Wallet(Context& context);
+    Reply AppVersion(Context& context);
+    Reply SupportPage(Context& context);
+    Reply ClientLog(Context& context);
+
+    // Signs the user in: a new token, of which the store keeps the digest.
+    QString OpenSession(qint64 userId, const QString& now);
+    Reply SignIn(qint64 userId, const Context& context);
+    MeResponseDto LoadMe(qint64 userId, const QDateTime& now);
+    // The user that the request's bearer token belongs to, or false with the 401 reply set.
+    bool Authenticate(Context& context, Reply& refusal);
+
+    Options _options;
+    UtcClock _clock;
+    Engine::Random& _random;
+    Engine::Log& _log;
+    std::unique_ptr<Store> _store;
+    std::unique_ptr<Ledger> _ledger;
+    QByteArray _monitorTokenDigest;
+    // Checked against when the user name is unknown, so that a wrong name costs as long as a wrong password.
+    QByteArray _decoyHash;
+};
+
+} // namespace Velkaro::LocalBackend

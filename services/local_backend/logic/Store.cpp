@@ -1,0 +1,166 @@
+#include "local_backend/logic/Store.h"
+
+#include <QDir>
+#include <QSqlError>
+
+#include <vector>
+
+namespace Velkaro::LocalBackend
+{
+
+namespace
+{
+
+// Migration N is the list at index N-1. Only append: a shipped migration never changes.
+//
+// Money lives in the ledger alone. An account is the house's (the mint that issues coins, later the
+// fee and prize accounts), a player's wallet, or later a table's pot. A transfer is a set of entries
+// whose amounts sum to zero; an account's balance is kept beside its entries as a running total, and
+// checked against them by the audit.
+const std::vector<std::vector<const char*>> Migrations = {
+    {
+        R"(CREATE TABLE users (
+            id INTEGER PRIMARY KEY,
+            username TEXT NOT NULL,
+            username_key TEXT NOT NULL UNIQUE,
+            display_name TEXT NOT NULL,
+            password_hash TEXT NOT NULL,
+            role TEXT NOT NULL DEFAULT 'player',
+            device_id TEXT NOT NULL UNIQUE,
+            platform TEXT NOT NULL,
+            app_version TEXT NOT NULL,
+            push_token TEXT NOT NULL,
+            created_at TEXT NOT NULL))",
+        R"(CREATE TABLE sessions (
+            token_digest BLOB PRIMARY KEY,
+            user_id INTEGER NOT NULL REFERENCES users(id),
+            created_at TEXT NOT NULL))",
+        R"(CREATE TABLE ledger_accounts (
+            id INTEGER PRIMARY KEY,
+            name TEXT NOT NULL UNIQUE,
+            kind TEXT NOT NULL CHECK (kind IN ('house', 'wallet', 'table')),
+            user_id INTEGER UNIQUE REFERENCES users(id),
+            may_go_negative INTEGER NOT NULL CHECK (may_go_negative IN (0, 1)),
+            balance INTEGER NOT NULL DEFAULT 0,
+            version INTEGER NOT NULL DEFAULT 0,
+            created_at TEXT NOT NULL,
+            updated_at TEXT NOT NULL,
+            CHECK (may_go_negative = 1 OR balance >= 0),
+            CHECK ((kind = 'wallet') = (user_id IS NOT NULL))))",
+        R"(CREATE TABLE ledger_transfers (
+            id INTEGER PRIMARY KEY,
+            kind TEXT NOT NULL,
+            reference TEXT NOT NULL,
+            created_at TEXT NOT NULL))",
+        R"(CREATE TABLE ledger_entries (
+            id INTEGER PRIMARY KEY,
+            transfer_id INTEGER NOT NULL REFERENCES ledger_transfers(id),
+            account_id INTEGER NOT NULL REFERENCES ledger_accounts(id),
+            amount INTEGER NOT NULL CHECK (amount <> 0)))",
+        "CREATE INDEX ledger_entries_by_account ON ledger_entries(account_id)",
+        "CREATE INDEX ledger_entries_by_transfer ON ledger_entries(transfer_id)",
+        R"(CREATE TABLE client_logs (
+            id INTEGER PRIMARY KEY,
+            received_at TEXT NOT NULL,
+            user_id TEXT NOT NULL,
+            device TEXT NOT NULL,
+            platform TEXT NOT NULL,
+            room TEXT NOT NULL,
+            local_seat INTEGER NOT NULL,
+            message TEXT NOT NULL,
+            time TEXT NOT NULL))",
+    },
+};
+
+} // namespace
+
+Store::Store(const QString& folder) : _connection(QStringLiteral("local-backend-%1").arg(quintptr(this), 0, 16))
+{
+    if (!QDir().mkpath(folder))
+        throw StoreError("The data folder cannot be made.");
+    _db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), _connection);
+    _db.setDatabaseName(QDir(folder).filePath(QString::fromLatin1(FileName)));
+    if (!_db.open())
+    {
+        const std::string message = _db.lastError().text().toStdString();
+        _db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(_connection);
+        throw StoreError("The store cannot be opened: " + message);
+    }
+    Run(QStringLiteral("PRAGMA foreign_keys = ON"));
+    Run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    Run(QStringLiteral("PRAGMA synchronous = FULL"));
+    Run(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    Migrate();
+}
+
+Store::~Store()
+{
+    _db.close();
+    _db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(_connection);
+}
+
+QSqlQuery Store::Run(const QString& sql, std::initializer_list<QVariant> values)
+{
+    QSqlQuery query(_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw StoreError("A statement cannot be prepared: " + query.lastError().text().toStdString());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw StoreError("A statement failed: " + query.lastError().text().toStdString());
+    return query;
+}
+
+QVariant Store::Value(const QString& sql, std::initializer_list<QVariant> values)
+{
+    QSqlQuery query = Run(sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void Store::Begin()
+{
+    // IMMEDIATE takes the write lock at once, so two processes on one file never interleave a request.
+    Run(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Store::Commit()
+{
+    Run(QStringLiteral("COMMIT"));
+}
+
+void Store::Rollback()
+{
+    QSqlQuery query(_db);
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+int Store::SchemaVersion()
+{
+    return Value(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+int Store::LatestSchemaVersion()
+{
+    return int(Migrations.size());
+}
+
+void Store::Migrate()
+{
+    const int current = SchemaVersion();
+    if (current > LatestSchemaVersion())
+        throw StoreError("The store was written by a newer version of this program.");
+    for (int version = current + 1; version <= LatestSchemaVersion(); ++version)
+    {
+        Transaction transaction(*this);
+        for (const char* statement : Migrations[std::size_t(version - 1)])
+            Run(QString::fromUtf8(statement));
+        // A pragma takes no bound value; the number is ours, not the caller's.
+        Run(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        transaction.Commit();
+    }
+}
+
+} // namespace Velkaro::LocalBackend
