@@ -1,5 +1,8 @@
 #include "app/Installers.h"
 
+#include "account/ClientDebugLogger.h"
+#include "account/GameSession.h"
+#include "account/RuntimeLogFilter.h"
 #include "ui/AvatarSpriteResolver.h"
 #include "ui/FixedAspectViewport.h"
 #include "ui/InputFieldLongPressPasteSupport.h"
@@ -19,6 +22,11 @@ using Engine::LoadPoint;
 constexpr std::array Installers = {
     Engine::Installer{LoadPoint::SubsystemRegistration, "AvatarSpriteResolver.ResetCache",
                       &UI::AvatarSpriteResolver::ResetCache},
+    Engine::Installer{LoadPoint::BeforeSceneLoad, "GameSession.EnsureBeforeAnySceneLoads",
+                      &GameSession::EnsureBeforeAnySceneLoads},
+    Engine::Installer{LoadPoint::BeforeSceneLoad, "RuntimeLogFilter.ApplyOnStartup", &RuntimeLogFilter::ApplyOnStartup},
+    Engine::Installer{LoadPoint::BeforeSceneLoad, "ClientDebugLogger.LogStartup",
+                      &Backend::ClientDebugLogger::LogStartup},
     Engine::Installer{LoadPoint::AfterSceneLoad, "FixedAspectViewport.Install", &UI::FixedAspectViewport::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "UIButtonClickSfx.Install", &UI::UIButtonClickSfx::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "InputFieldLongPressPasteSupport.Install",
