@@ -1,5 +1,6 @@
-// quenzal-local --port 3000 --data DIR: the development stand-in for the outside backend, on
-// 127.0.0.1 only. The table monitor's token comes from VKR_TABLE_MONITOR_TOKEN, else is made at start.
+// quenzal-local --port 3000 --data DIR [--fill-after SECONDS]: the development stand-in for the
+// outside backend, on 127.0.0.1 only. Table seats still open after --fill-after seconds (default 5)
+// go to house accounts. The table monitor's token comes from VKR_TABLE_MONITOR_TOKEN, else is made at start.
 
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
@@ -26,13 +27,16 @@ int main(int argc, char** argv)
     bool portReadable = true;
     const int port = environment.ValueAfter(u"--port").value_or(QStringLiteral("3000")).toInt(&portReadable);
     const std::optional<QString> folder = environment.ValueAfter(u"--data");
-    if (!portReadable || port < 1 || port > 65535 || !folder)
+    bool fillReadable = true;
+    const int fillAfter = environment.ValueAfter(u"--fill-after").value_or(QStringLiteral("5")).toInt(&fillReadable);
+    if (!portReadable || port < 1 || port > 65535 || !folder || !fillReadable || fillAfter < 0)
     {
-        std::fputs("usage: quenzal-local --port PORT --data FOLDER\n", stderr);
+        std::fputs("usage: quenzal-local --port PORT --data FOLDER [--fill-after SECONDS]\n", stderr);
         return 2;
     }
 
     LocalBackend::Options options{.dataFolder = *folder};
+    options.tables.fillAfterSeconds = fillAfter;
     const QString monitorToken = environment.Variable(QStringLiteral("VKR_TABLE_MONITOR_TOKEN")).value_or(QString());
     options.monitorToken = monitorToken;
     log.Info("[LocalBackend] Monitor token {0}.",

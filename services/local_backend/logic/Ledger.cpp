@@ -16,6 +16,20 @@ qint64 Ledger::HouseAccount(const QString& name, const QString& now)
         .toLongLong();
 }
 
+qint64 Ledger::TableAccount(const QString& name, const QString& now)
+{
+    _store.Run(QStringLiteral("INSERT OR IGNORE INTO ledger_accounts (name, kind, may_go_negative, created_at, "
+                              "updated_at) VALUES (?, 'table', 0, ?, ?)"),
+               {name, now, now});
+    return _store.Value(QStringLiteral("SELECT id FROM ledger_accounts WHERE name = ? AND kind = 'table'"), {name})
+        .toLongLong();
+}
+
+qint64 Ledger::Balance(qint64 accountId)
+{
+    return _store.Value(QStringLiteral("SELECT balance FROM ledger_accounts WHERE id = ?"), {accountId}).toLongLong();
+}
+
 qint64 Ledger::OpenWallet(qint64 userId, const QString& now)
 {
     QSqlQuery query = _store.Run(

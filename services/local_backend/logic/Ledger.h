@@ -50,6 +50,9 @@ public:
     // The house account of that name, opened on first use.
     qint64 HouseAccount(const QString& name, const QString& now);
     qint64 OpenWallet(qint64 userId, const QString& now);
+    // The pot of a paid table ("table:KEY"), opened on first use; it never goes below zero.
+    qint64 TableAccount(const QString& name, const QString& now);
+    qint64 Balance(qint64 accountId);
     std::optional<LedgerAccount> Wallet(qint64 userId);
 
     // Records the entries as one transfer and moves the balances; returns the transfer's id. kind says

@@ -4,7 +4,9 @@
 #include "engine/log/Log.h"
 #include "local_backend/logic/Ledger.h"
 #include "local_backend/logic/Records.h"
+#include "local_backend/logic/Replies.h"
 #include "local_backend/logic/Store.h"
+#include "local_backend/logic/TableRecords.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -56,17 +58,6 @@ QByteArray HttpDate(const QDateTime& time)
     return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
 }
 
-template <class T>
-Reply Json(const T& record, int status = 200)
-{
-    return Reply{.status = status, .body = Engine::WriteJson(record)};
-}
-
-Reply Error(int status, const char* word, const QString& message)
-{
-    return Json(ErrorDto{.error = QString::fromLatin1(word), .message = message}, status);
-}
-
 // The weekly chest opens at the start of each week, Monday 00:00 UTC.
 QDateTime NextWeekStart(const QDateTime& now)
 {
@@ -99,7 +90,8 @@ Reply BadJson()
 
 Backend::Backend(Options options, UtcClock clock, Engine::Random& random, Engine::Log& log)
     : _options(std::move(options)), _clock(std::move(clock)), _random(random), _log(log),
-      _store(std::make_unique<Store>(_options.dataFolder)), _ledger(std::make_unique<Ledger>(*_store))
+      _store(std::make_unique<Store>(_options.dataFolder)), _ledger(std::make_unique<Ledger>(*_store)),
+      _tables(std::make_unique<Tables>(*_store, *_ledger, _random, _options.tables))
 {
     const QString monitorToken = _options.monitorToken.trimmed().isEmpty() ? NewToken(_random) : _options.monitorToken;
     _monitorTokenDigest = TokenDigest(monitorToken);
@@ -130,13 +122,27 @@ Reply Backend::Handle(const Request& request)
     {
         try
         {
+            // The tables that waited long enough are filled first, whatever the request, so that
+            // every reply sees them as they stand at the request's time.
+            {
+                Transaction filling(*_store);
+                _tables->FillDueTables(context.now);
+                filling.Commit();
+            }
+            _tables->LaunchFilled();
             Transaction transaction(*_store);
             reply = Route(context);
             if (reply.status < 400)
+            {
                 transaction.Commit();
+                _tables->LaunchFilled();
+            }
+            else
+                _tables->DropFilled();
         }
         catch (const std::exception& failure)
         {
+            _tables->DropFilled();
             _log.Error("[LocalBackend] Request failed. Path={0}, Reason={1}", context.path, failure.what());
             reply = Error(500, "internal_error", QStringLiteral("The request could not be completed."));
         }
@@ -148,22 +154,39 @@ Reply Backend::Handle(const Request& request)
 
 Reply Backend::Route(Context& context)
 {
+    if (auto reply = RouteTableKeyPath(context))
+        return *reply;
+    enum class Access
+    {
+        Anyone,
+        Player,
+        PlayerOrTableServer,
+    };
     struct Entry
     {
         const char* method;
         const char* path;
-        bool signedIn;
+        Access access;
         Reply (Backend::*handler)(Context&);
     };
     static constexpr Entry Routes[] = {
-        {"GET", "/", false, &Backend::Health},
-        {"POST", "/auth/register", false, &Backend::Register},
-        {"POST", "/auth/login", false, &Backend::Login},
-        {"GET", "/me", true, &Backend::Me},
-        {"GET", "/wallet", true, &Backend::Wallet},
-        {"GET", "/api/app-version", false, &Backend::AppVersion},
-        {"GET", "/support/whatsapp", false, &Backend::SupportPage},
-        {"POST", "/debug/client-log", false, &Backend::ClientLog},
+        {"GET", "/", Access::Anyone, &Backend::Health},
+        {"POST", "/auth/register", Access::Anyone, &Backend::Register},
+        {"POST", "/auth/login", Access::Anyone, &Backend::Login},
+        {"GET", "/me", Access::Player, &Backend::Me},
+        {"GET", "/wallet", Access::Player, &Backend::Wallet},
+        {"GET", "/api/app-version", Access::Anyone, &Backend::AppVersion},
+        {"GET", "/support/whatsapp", Access::Anyone, &Backend::SupportPage},
+        {"POST", "/debug/client-log", Access::Anyone, &Backend::ClientLog},
+        {"POST", "/api/tables/free/join", Access::Player, &Backend::JoinFreeTable},
+        {"POST", "/api/tables/free-trix-complex/join", Access::Player, &Backend::JoinFreeTrixComplexTable},
+        {"POST", "/api/tables/paid/join", Access::Player, &Backend::JoinPaidTable},
+        {"GET", "/api/tables/active", Access::Player, &Backend::ActiveTable},
+        {"GET", "/admin-table-monitor/free-roster", Access::PlayerOrTableServer, &Backend::FreeRoster},
+        {"POST", "/paid-tables/start", Access::PlayerOrTableServer, &Backend::StartPaidTable},
+        {"POST", "/paid-tables/settle", Access::PlayerOrTableServer, &Backend::SettlePaidTable},
+        {"POST", "/paid-tables/finalize", Access::PlayerOrTableServer, &Backend::FinalizePaidTable},
+        {"POST", "/paid-tables/cancel", Access::PlayerOrTableServer, &Backend::CancelPaidTable},
     };
     bool pathKnown = false;
     for (const Entry& entry : Routes)
@@ -174,12 +197,85 @@ Reply Backend::Route(Context& context)
         if (context.request.method != entry.method)
             continue;
         Reply refusal;
-        if (entry.signedIn && !Authenticate(context, refusal))
+        if (entry.access != Access::Anyone &&
+            !Authenticate(context, refusal, entry.access == Access::PlayerOrTableServer))
             return refusal;
         return (this->*entry.handler)(context);
     }
     const QString line = QStringLiteral("Cannot %1 %2").arg(QString::fromLatin1(context.request.method), context.path);
     return pathKnown ? Error(405, "method_not_allowed", line) : Error(404, "not_found", line);
+}
+
+std::optional<Reply> Backend::RouteTableKeyPath(Context& context)
+{
+    static const QString Prefix = QStringLiteral("/api/tables/");
+    const QString path = QUrl::fromEncoded(context.request.target.toUtf8()).path(QUrl::FullyDecoded);
+    if (!path.startsWith(Prefix))
+        return std::nullopt;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < Prefix.size())
+        return std::nullopt;
+    const QString action = path.sliced(slash + 1);
+    const QString key = path.sliced(Prefix.size(), slash - Prefix.size());
+    if ((action != u"reconnect" && action != u"leave") || key.contains(QLatin1Char('/')) || key == u"free" ||
+        key == u"paid" || key == u"free-trix-complex")
+        return std::nullopt;
+    if (context.request.method != "POST")
+        return Error(405, "method_not_allowed",
+                     QStringLiteral("Cannot %1 %2").arg(QString::fromLatin1(context.request.method), context.path));
+    Reply refusal;
+    if (!Authenticate(context, refusal))
+        return refusal;
+    if (action == u"reconnect")
+        return _tables->Reconnect(context.userId, key);
+    if (!ReadBody<GameTableLeaveRequestDto>(context))
+        return BadJson();
+    return _tables->Leave(context.userId, key, context.now);
+}
+
+Reply Backend::JoinFreeTable(Context& context)
+{
+    return _tables->JoinFree(context.userId, context.request.body, context.now);
+}
+
+Reply Backend::JoinFreeTrixComplexTable(Context& context)
+{
+    return _tables->JoinFreeTrixComplex(context.userId, context.request.body, context.now);
+}
+
+Reply Backend::JoinPaidTable(Context& context)
+{
+    return _tables->JoinPaid(context.userId, context.request.body, context.now);
+}
+
+Reply Backend::ActiveTable(Context& context)
+{
+    return _tables->Active(context.userId);
+}
+
+Reply Backend::FreeRoster(Context& context)
+{
+    return _tables->FreeRoster(context.query.queryItemValue(QStringLiteral("tableKey"), QUrl::FullyDecoded).trimmed());
+}
+
+Reply Backend::StartPaidTable(Context& context)
+{
+    return _tables->StartPaid({context.userId}, context.request.body, context.now);
+}
+
+Reply Backend::SettlePaidTable(Context& context)
+{
+    return _tables->SettlePaid({context.userId}, context.request.body, context.now);
+}
+
+Reply Backend::FinalizePaidTable(Context& context)
+{
+    return _tables->FinalizePaid({context.userId}, context.request.body, context.now);
+}
+
+Reply Backend::CancelPaidTable(Context& context)
+{
+    return _tables->CancelPaid({context.userId}, context.request.body, context.now);
 }
 
 Reply Backend::Health(Context&)
@@ -373,11 +469,16 @@ QString Backend::OpenSession(qint64 userId, const QString& now)
     return token;
 }
 
-bool Backend::Authenticate(Context& context, Reply& refusal)
+bool Backend::Authenticate(Context& context, Reply& refusal, bool tableServers)
 {
     const QByteArray header = context.request.Header("Authorization").trimmed();
     const bool bearer = header.size() > 7 && header.first(7).compare("Bearer ", Qt::CaseInsensitive) == 0;
     const QByteArray token = bearer ? header.sliced(7).trimmed() : QByteArray();
+    if (tableServers && !token.isEmpty() && IsMonitorToken(QString::fromLatin1(token)))
+    {
+        context.userId = 0;
+        return true;
+    }
     if (token.isEmpty())
         refusal = Error(401, "unauthorized", QStringLiteral("Sign in first."));
     else if (const QVariant user = _store->Value(QStringLiteral("SELECT user_id FROM sessions WHERE token_digest = ?"),

@@ -1,13 +1,15 @@
 #pragma once
 // The development stand-in for the outside backend, as plain logic: a request in, a reply out, with the
 // clock and the random source handed in. It serves accounts (registration, sign-in, "/me"), the
-// wallet, the version check, the support page and the client log; docs/backend.md is the contract.
+// wallet, the tables and paid tables, the version check, the support page and the client log;
+// docs/backend.md is the contract.
 //
 // Each request runs in one transaction, committed only when the reply is a success: a refused request
 // changes nothing. Every reply is JSON but the support page, and carries a "Date" header.
 
 #include "local_backend/logic/Exchange.h"
 #include "local_backend/logic/Secrets.h"
+#include "local_backend/logic/Tables.h"
 
 #include <QDateTime>
 #include <QString>
@@ -47,6 +49,7 @@ struct Options
     VersionPolicy version;
     // The token that table servers present to the monitor; only its digest is kept.
     QString monitorToken;
+    TableSettings tables;
 };
 
 using UtcClock = std::function<QDateTime()>;
@@ -76,13 +79,25 @@ private:
     Reply AppVersion(Context& context);
     Reply SupportPage(Context& context);
     Reply ClientLog(Context& context);
+    Reply JoinFreeTable(Context& context);
+    Reply JoinFreeTrixComplexTable(Context& context);
+    Reply JoinPaidTable(Context& context);
+    Reply ActiveTable(Context& context);
+    Reply FreeRoster(Context& context);
+    Reply StartPaidTable(Context& context);
+    Reply SettlePaidTable(Context& context);
+    Reply FinalizePaidTable(Context& context);
+    Reply CancelPaidTable(Context& context);
+    // The table calls with a key in the path: "/api/tables/KEY/reconnect" and ".../leave".
+    std::optional<Reply> RouteTableKeyPath(Context& context);
 
     // Signs the user in: a new token, of which the store keeps the digest.
     QString OpenSession(qint64 userId, const QString& now);
     Reply SignIn(qint64 userId, const Context& context);
     MeResponseDto LoadMe(qint64 userId, const QDateTime& now);
     // The user that the request's bearer token belongs to, or false with the 401 reply set.
-    bool Authenticate(Context& context, Reply& refusal);
+    // A table server's monitor token passes too where tableServers is true, with userId 0.
+    bool Authenticate(Context& context, Reply& refusal, bool tableServers = false);
 
     Options _options;
     UtcClock _clock;
@@ -90,6 +105,7 @@ private:
     Engine::Log& _log;
     std::unique_ptr<Store> _store;
     std::unique_ptr<Ledger> _ledger;
+    std::unique_ptr<Tables> _tables;
     QByteArray _monitorTokenDigest;
     // Checked against when the user name is unknown, so that a wrong name costs as long as a wrong password.
     QByteArray _decoyHash;

@@ -70,6 +70,39 @@ const std::vector<std::vector<const char*>> Migrations = {
             message TEXT NOT NULL,
             time TEXT NOT NULL))",
     },
+    // Tables. A seat holds a user, or a house account (user_id NULL) once the table was filled. A paid
+    // table's fees sit in its pot account until the payout or the refund, which its outcome records:
+    // the one excludes the other for good.
+    {
+        R"(CREATE TABLE game_tables (
+            table_key TEXT PRIMARY KEY,
+            game_mode TEXT NOT NULL,
+            entry_fee INTEGER NOT NULL CHECK (entry_fee >= 0),
+            status TEXT NOT NULL CHECK (status IN ('waiting', 'playing', 'finished', 'cancelled')),
+            outcome TEXT NOT NULL DEFAULT '' CHECK (outcome IN ('', 'paid_out', 'refunded')),
+            pot_account_id INTEGER REFERENCES ledger_accounts(id),
+            winner_user_id TEXT NOT NULL DEFAULT '',
+            winner_type TEXT NOT NULL DEFAULT '',
+            total_pot INTEGER NOT NULL DEFAULT 0,
+            prize_amount INTEGER NOT NULL DEFAULT 0,
+            system_amount INTEGER NOT NULL DEFAULT 0,
+            refunded INTEGER NOT NULL DEFAULT 0,
+            cancel_reason TEXT NOT NULL DEFAULT '',
+            finish_reason TEXT NOT NULL DEFAULT '',
+            created_at TEXT NOT NULL,
+            updated_at TEXT NOT NULL))",
+        R"(CREATE TABLE table_seats (
+            table_key TEXT NOT NULL REFERENCES game_tables(table_key),
+            seat_index INTEGER NOT NULL CHECK (seat_index BETWEEN 0 AND 3),
+            user_id INTEGER REFERENCES users(id),
+            house_name TEXT NOT NULL DEFAULT '',
+            avatar_key TEXT NOT NULL,
+            fee_paid INTEGER NOT NULL DEFAULT 0,
+            left_at TEXT NOT NULL DEFAULT '',
+            PRIMARY KEY (table_key, seat_index)))",
+        "CREATE INDEX table_seats_by_user ON table_seats(user_id)",
+        "CREATE INDEX game_tables_by_status ON game_tables(status, game_mode, entry_fee)",
+    },
 };
 
 } // namespace

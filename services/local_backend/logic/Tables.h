@@ -1,0 +1,99 @@
+#pragma once
+// The tables: free and paid joins, the player's active table, reconnect and leave, the official roster
+// that a table server applies, and the money of paid tables (start, settle, finalize, cancel).
+//
+// A join seats the player at the oldest waiting table of the mode and fee, or opens one. A table plays
+// once its four seats are taken; seats still open after the fill delay go to house accounts, which
+// never connect and for which the referee plays. A paid join moves the fee from the wallet to the
+// table's pot; leaving before the deal gives it back. The pot is then either paid out or refunded,
+// once: every repeat of start, settle, finalize or cancel answers ok with what was done.
+//
+// Each call runs inside the caller's transaction. Table servers are asked for only through
+// LaunchFilled, after that transaction is committed.
+
+#include "local_backend/logic/Exchange.h"
+#include "local_backend/logic/TableServerLauncher.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace Velkaro::Engine
+{
+class Random;
+}
+
+namespace Velkaro::LocalBackend
+{
+
+class Store;
+class Ledger;
+struct TableRow;
+struct GameTableDto;
+struct GameTableJoinResponseDto;
+struct PaidTableSettleRequestDto;
+
+struct TableSettings
+{
+    int fillAfterSeconds = 5;
+    int capacityLimit = 200;                 // waiting and playing tables at once
+    int retryAfterSeconds = 5;               // told to a join refused for capacity
+    TableServerLauncher* launcher = nullptr; // none: no table server is started
+};
+
+// Who asks: a signed-in player, or (userId 0) a table server with the monitor token.
+struct TableCaller
+{
+    qint64 userId = 0;
+};
+
+class Tables
+{
+public:
+    Tables(Store& store, Ledger& ledger, Engine::Random& random, TableSettings settings);
+
+    Reply JoinFree(qint64 userId, const QByteArray& body, const QDateTime& now);
+    Reply JoinFreeTrixComplex(qint64 userId, const QByteArray& body, const QDateTime& now);
+    Reply JoinPaid(qint64 userId, const QByteArray& body, const QDateTime& now);
+    Reply Active(qint64 userId);
+    Reply Reconnect(qint64 userId, const QString& tableKey);
+    Reply Leave(qint64 userId, const QString& tableKey, const QDateTime& now);
+    Reply FreeRoster(const QString& tableKey);
+
+    Reply StartPaid(TableCaller caller, const QByteArray& body, const QDateTime& now);
+    Reply SettlePaid(TableCaller caller, const QByteArray& body, const QDateTime& now);
+    Reply FinalizePaid(TableCaller caller, const QByteArray& body, const QDateTime& now);
+    Reply CancelPaid(TableCaller caller, const QByteArray& body, const QDateTime& now);
+
+    // Gives the open seats of tables that have waited fillAfterSeconds to house accounts.
+    void FillDueTables(const QDateTime& now);
+    // After a commit: asks for the server of each table that the committed work filled.
+    void LaunchFilled();
+    // After a rollback: forgets them.
+    void DropFilled() { _filled.clear(); }
+
+private:
+    Reply Join(qint64 userId, const QString& gameMode, int entryFee, const QString& avatarKey,
+               const QString& preferredTableKey, const QDateTime& now);
+    QString NewTableKey(const QString& slug, int entryFee);
+    QString FindOpenTable(const QString& gameMode, int entryFee, const QString& preferredTableKey);
+    void SeatPlayer(const TableRow& table, qint64 userId, const QString& avatarKey, const QString& now);
+    void StartIfFull(const QString& tableKey, const QString& now);
+    Reply Settle(TableCaller caller, const PaidTableSettleRequestDto& request, const QDateTime& now);
+    // The refusal for a caller who may not act on the table; none when the caller may.
+    std::optional<Reply> RefuseCaller(TableCaller caller, const QString& tableKey);
+    std::optional<TableRow> Load(const QString& tableKey);
+    GameTableDto Record(const TableRow& table);
+    GameTableJoinResponseDto JoinReply(const TableRow& table, qint64 userId);
+    QString ActiveTableOf(qint64 userId);
+
+    Store& _store;
+    Ledger& _ledger;
+    Engine::Random& _random;
+    TableSettings _settings;
+    std::vector<QString> _filled;
+};
+
+} // namespace Velkaro::LocalBackend
