@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "local_backend/logic/Ledger.h"
+#include "local_backend/logic/MonitorRecords.h"
 #include "local_backend/logic/Records.h"
 #include "local_backend/logic/Replies.h"
 #include "local_backend/logic/Store.h"
@@ -91,7 +92,8 @@ Reply BadJson()
 Backend::Backend(Options options, UtcClock clock, Engine::Random& random, Engine::Log& log)
     : _options(std::move(options)), _clock(std::move(clock)), _random(random), _log(log),
       _store(std::make_unique<Store>(_options.dataFolder)), _ledger(std::make_unique<Ledger>(*_store)),
-      _tables(std::make_unique<Tables>(*_store, *_ledger, _random, _options.tables))
+      _tables(std::make_unique<Tables>(*_store, *_ledger, _random, _options.tables)),
+      _monitor(std::make_unique<Monitor>(*_store))
 {
     const QString monitorToken = _options.monitorToken.trimmed().isEmpty() ? NewToken(_random) : _options.monitorToken;
     _monitorTokenDigest = TokenDigest(monitorToken);
@@ -156,11 +158,14 @@ Reply Backend::Route(Context& context)
 {
     if (auto reply = RouteTableKeyPath(context))
         return *reply;
+    if (auto reply = RouteCommandPath(context))
+        return *reply;
     enum class Access
     {
         Anyone,
         Player,
         PlayerOrTableServer,
+        Operator, // the monitor token alone
     };
     struct Entry
     {
@@ -187,6 +192,12 @@ Reply Backend::Route(Context& context)
         {"POST", "/paid-tables/settle", Access::PlayerOrTableServer, &Backend::SettlePaidTable},
         {"POST", "/paid-tables/finalize", Access::PlayerOrTableServer, &Backend::FinalizePaidTable},
         {"POST", "/paid-tables/cancel", Access::PlayerOrTableServer, &Backend::CancelPaidTable},
+        {"POST", "/admin-table-monitor/upsert", Access::PlayerOrTableServer, &Backend::MonitorUpsert},
+        {"POST", "/admin-table-monitor/round", Access::PlayerOrTableServer, &Backend::MonitorRound},
+        {"POST", "/admin-table-monitor/card-plays", Access::PlayerOrTableServer, &Backend::MonitorCardPlays},
+        {"GET", "/admin/tables/commands/pending", Access::PlayerOrTableServer, &Backend::PendingCommands},
+        {"POST", "/local/tables/commands", Access::Operator, &Backend::QueueCommand},
+        {"POST", "/local/app-version", Access::Operator, &Backend::SetVersionPolicy},
     };
     bool pathKnown = false;
     for (const Entry& entry : Routes)
@@ -197,7 +208,9 @@ Reply Backend::Route(Context& context)
         if (context.request.method != entry.method)
             continue;
         Reply refusal;
-        if (entry.access != Access::Anyone &&
+        if (entry.access == Access::Operator && !AuthenticateOperator(context, refusal))
+            return refusal;
+        if ((entry.access == Access::Player || entry.access == Access::PlayerOrTableServer) &&
             !Authenticate(context, refusal, entry.access == Access::PlayerOrTableServer))
             return refusal;
         return (this->*entry.handler)(context);
@@ -231,6 +244,83 @@ std::optional<Reply> Backend::RouteTableKeyPath(Context& context)
     if (!ReadBody<GameTableLeaveRequestDto>(context))
         return BadJson();
     return _tables->Leave(context.userId, key, context.now);
+}
+
+std::optional<Reply> Backend::RouteCommandPath(Context& context)
+{
+    static const QString Prefix = QStringLiteral("/admin/tables/commands/");
+    static const QString Suffix = QStringLiteral("/done");
+    const QString& path = context.path;
+    if (!path.startsWith(Prefix) || !path.endsWith(Suffix) || path.size() <= Prefix.size() + Suffix.size())
+        return std::nullopt;
+    const QString idText = path.sliced(Prefix.size(), path.size() - Prefix.size() - Suffix.size());
+    bool readable = false;
+    const qint64 id = idText.toLongLong(&readable);
+    if (!readable || id <= 0 || idText.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    if (context.request.method != "POST")
+        return Error(405, "method_not_allowed",
+                     QStringLiteral("Cannot %1 %2").arg(QString::fromLatin1(context.request.method), context.path));
+    Reply refusal;
+    if (!Authenticate(context, refusal, true))
+        return refusal;
+    return _monitor->CompleteCommand(context.userId, id, context.request.body, context.nowText);
+}
+
+Reply Backend::MonitorUpsert(Context& context)
+{
+    return _monitor->Upsert(context.userId, context.request.body, context.nowText);
+}
+
+Reply Backend::MonitorRound(Context& context)
+{
+    return _monitor->Round(context.userId, context.request.body, context.nowText);
+}
+
+Reply Backend::MonitorCardPlays(Context& context)
+{
+    return _monitor->CardPlays(context.userId, context.request.body, context.nowText);
+}
+
+Reply Backend::PendingCommands(Context& context)
+{
+    return _monitor->PendingCommands(
+        context.userId, context.query.queryItemValue(QStringLiteral("tableKey"), QUrl::FullyDecoded).trimmed());
+}
+
+Reply Backend::QueueCommand(Context& context)
+{
+    return _monitor->QueueCommand(context.request.body, context.nowText);
+}
+
+Reply Backend::SetVersionPolicy(Context& context)
+{
+    const auto body = ReadBody<VersionPolicyDto>(context);
+    if (!body)
+        return BadJson();
+    if (body->latestVersionCode < 0 || body->minVersionCode < 0 || body->minVersionCode > body->latestVersionCode)
+        return Error(400, "invalid_version_policy",
+                     QStringLiteral("The codes are whole numbers, the least one no more than the latest."));
+    if (body->latestVersionName.size() > MaxLogFieldLength || body->updateUrl.size() > MaxLogFieldLength)
+        return Error(400, "invalid_version_policy",
+                     QStringLiteral("A name or address has at most %1 characters.").arg(MaxLogFieldLength));
+    _store->Run(QStringLiteral("INSERT OR REPLACE INTO version_policy (id, latest_version_code, min_version_code, "
+                               "latest_version_name, update_url, updated_at) VALUES (1, ?, ?, ?, ?, ?)"),
+                {body->latestVersionCode, body->minVersionCode, Text(body->latestVersionName.trimmed()),
+                 Text(body->updateUrl.trimmed()), context.nowText});
+    return Json(OkDto{});
+}
+
+VersionPolicy Backend::CurrentVersionPolicy()
+{
+    QSqlQuery query = _store->Run(QStringLiteral("SELECT latest_version_code, min_version_code, latest_version_name, "
+                                                 "update_url FROM version_policy WHERE id = 1"));
+    if (!query.next())
+        return _options.version;
+    return VersionPolicy{.latestVersionCode = query.value(0).toInt(),
+                         .minVersionCode = query.value(1).toInt(),
+                         .latestVersionName = query.value(2).toString(),
+                         .updateUrl = query.value(3).toString()};
 }
 
 Reply Backend::JoinFreeTable(Context& context)
@@ -399,7 +489,7 @@ Reply Backend::AppVersion(Context& context)
     const int versionCode = text.isEmpty() ? 0 : text.toInt(&readable);
     if (!readable || versionCode < 0)
         return Error(400, "invalid_version_code", QStringLiteral("version_code must be a whole number."));
-    const VersionPolicy& policy = _options.version;
+    const VersionPolicy policy = CurrentVersionPolicy();
     const bool force = versionCode < policy.minVersionCode;
     QString message;
     if (force)
@@ -490,6 +580,21 @@ bool Backend::Authenticate(Context& context, Reply& refusal, bool tableServers)
     }
     else
         refusal = Error(401, "invalid_token", QStringLiteral("The sign-in is unknown; sign in again."));
+    refusal.headers.emplace_back("WWW-Authenticate", "Bearer");
+    return false;
+}
+
+bool Backend::AuthenticateOperator(Context& context, Reply& refusal)
+{
+    const QByteArray header = context.request.Header("Authorization").trimmed();
+    const bool bearer = header.size() > 7 && header.first(7).compare("Bearer ", Qt::CaseInsensitive) == 0;
+    const QByteArray token = bearer ? header.sliced(7).trimmed() : QByteArray();
+    if (!token.isEmpty() && IsMonitorToken(QString::fromLatin1(token)))
+    {
+        context.userId = 0;
+        return true;
+    }
+    refusal = Error(401, "unauthorized", QStringLiteral("The operator's calls take the monitor token."));
     refusal.headers.emplace_back("WWW-Authenticate", "Bearer");
     return false;
 }

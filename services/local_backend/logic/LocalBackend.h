@@ -8,6 +8,7 @@
 // changes nothing. Every reply is JSON but the support page, and carries a "Date" header.
 
 #include "local_backend/logic/Exchange.h"
+#include "local_backend/logic/Monitor.h"
 #include "local_backend/logic/Secrets.h"
 #include "local_backend/logic/Tables.h"
 
@@ -88,6 +89,16 @@ private:
     Reply SettlePaidTable(Context& context);
     Reply FinalizePaidTable(Context& context);
     Reply CancelPaidTable(Context& context);
+    Reply MonitorUpsert(Context& context);
+    Reply MonitorRound(Context& context);
+    Reply MonitorCardPlays(Context& context);
+    Reply PendingCommands(Context& context);
+    Reply QueueCommand(Context& context);
+    Reply SetVersionPolicy(Context& context);
+    // "/admin/tables/commands/ID/done".
+    std::optional<Reply> RouteCommandPath(Context& context);
+    // The operator's policy when one was set, else the options'.
+    VersionPolicy CurrentVersionPolicy();
     // The table calls with a key in the path: "/api/tables/KEY/reconnect" and ".../leave".
     std::optional<Reply> RouteTableKeyPath(Context& context);
 
@@ -98,6 +109,8 @@ private:
     // The user that the request's bearer token belongs to, or false with the 401 reply set.
     // A table server's monitor token passes too where tableServers is true, with userId 0.
     bool Authenticate(Context& context, Reply& refusal, bool tableServers = false);
+    // The monitor token alone, or false with the 401 reply set.
+    bool AuthenticateOperator(Context& context, Reply& refusal);
 
     Options _options;
     UtcClock _clock;
@@ -106,6 +119,7 @@ private:
     std::unique_ptr<Store> _store;
     std::unique_ptr<Ledger> _ledger;
     std::unique_ptr<Tables> _tables;
+    std::unique_ptr<Monitor> _monitor;
     QByteArray _monitorTokenDigest;
     // Checked against when the user name is unknown, so that a wrong name costs as long as a wrong password.
     QByteArray _decoyHash;

@@ -103,6 +103,69 @@ const std::vector<std::vector<const char*>> Migrations = {
         "CREATE INDEX table_seats_by_user ON table_seats(user_id)",
         "CREATE INDEX game_tables_by_status ON game_tables(status, game_mode, entry_fee)",
     },
+    // The table monitor, the admin commands and the operator's version policy. A report is kept as its
+    // JSON text beside the columns that are looked up; a card play is kept once per deal and position.
+    {
+        R"(CREATE TABLE monitor_tables (
+            table_key TEXT PRIMARY KEY,
+            room_name TEXT NOT NULL,
+            game_mode TEXT NOT NULL,
+            is_paid INTEGER NOT NULL CHECK (is_paid IN (0, 1)),
+            entry_fee INTEGER NOT NULL,
+            status TEXT NOT NULL,
+            round_number INTEGER NOT NULL,
+            report TEXT NOT NULL,
+            updated_at TEXT NOT NULL))",
+        R"(CREATE TABLE monitor_seats (
+            table_key TEXT NOT NULL REFERENCES monitor_tables(table_key),
+            seat_index INTEGER NOT NULL CHECK (seat_index BETWEEN 0 AND 3),
+            user_id TEXT NOT NULL,
+            PRIMARY KEY (table_key, seat_index)))",
+        "CREATE INDEX monitor_seats_by_user ON monitor_seats(user_id)",
+        R"(CREATE TABLE monitor_rounds (
+            table_key TEXT NOT NULL,
+            round_number INTEGER NOT NULL,
+            report TEXT NOT NULL,
+            received_at TEXT NOT NULL,
+            PRIMARY KEY (table_key, round_number)))",
+        R"(CREATE TABLE monitor_card_batches (
+            table_key TEXT NOT NULL,
+            deal_key TEXT NOT NULL,
+            group_index INTEGER NOT NULL,
+            group_type TEXT NOT NULL,
+            report TEXT NOT NULL,
+            received_at TEXT NOT NULL,
+            PRIMARY KEY (table_key, deal_key, group_index)))",
+        R"(CREATE TABLE monitor_card_plays (
+            table_key TEXT NOT NULL,
+            deal_key TEXT NOT NULL,
+            sequence_number INTEGER NOT NULL,
+            group_index INTEGER NOT NULL,
+            play_order INTEGER NOT NULL,
+            seat_index INTEGER NOT NULL,
+            card_id INTEGER NOT NULL,
+            PRIMARY KEY (table_key, deal_key, sequence_number)))",
+        R"(CREATE TABLE table_commands (
+            id INTEGER PRIMARY KEY,
+            table_key TEXT NOT NULL,
+            command_type TEXT NOT NULL
+                CHECK (command_type IN ('close_table', 'cancel_table', 'force_leave', 'force_leave_player')),
+            target_user_id TEXT NOT NULL,
+            target_seat_index INTEGER NOT NULL CHECK (target_seat_index BETWEEN -1 AND 3),
+            reason TEXT NOT NULL,
+            status TEXT NOT NULL CHECK (status IN ('pending', 'done')),
+            result TEXT NOT NULL,
+            created_at TEXT NOT NULL,
+            completed_at TEXT NOT NULL))",
+        "CREATE INDEX table_commands_by_table ON table_commands(table_key, status)",
+        R"(CREATE TABLE version_policy (
+            id INTEGER PRIMARY KEY CHECK (id = 1),
+            latest_version_code INTEGER NOT NULL,
+            min_version_code INTEGER NOT NULL,
+            latest_version_name TEXT NOT NULL,
+            update_url TEXT NOT NULL,
+            updated_at TEXT NOT NULL))",
+    },
 };
 
 } // namespace

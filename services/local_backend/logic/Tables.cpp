@@ -617,6 +617,9 @@ Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& reques
         return NoSuchTable();
     if (auto refusal = RefuseCaller(caller, table->key))
         return *refusal;
+    // Every table seated here is played on a table server, whose result alone settles it.
+    if (caller.userId != 0)
+        return Error(403, "dedicated_table", QStringLiteral("The table's server settles this table."));
     const QString nowText = TimeText(now);
 
     auto answer = [this](const TableRow& settled, bool already) {
