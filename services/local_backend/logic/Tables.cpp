@@ -558,23 +558,32 @@ std::optional<Reply> Tables::RefuseCaller(TableCaller caller, const QString& tab
     return Error(403, "not_seated", QStringLiteral("Player is not in this table."));
 }
 
+std::variant<TableRow, Reply> Tables::OpenForCaller(TableCaller caller, const QString& tableKey)
+{
+    auto table = Load(tableKey.trimmed());
+    if (!table)
+        return NoSuchTable();
+    if (auto refusal = RefuseCaller(caller, table->key))
+        return *refusal;
+    return std::move(*table);
+}
+
 Reply Tables::StartPaid(TableCaller caller, const QByteArray& body, const QDateTime& now)
 {
     const auto request = Engine::ReadJson<PaidTableStartRequestDto>(body);
     if (!request)
         return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
-    const auto table = Load(request->tableKey.trimmed());
-    if (!table)
-        return NoSuchTable();
-    if (auto refusal = RefuseCaller(caller, table->key))
+    auto opened = OpenForCaller(caller, request->tableKey);
+    if (const Reply* refusal = std::get_if<Reply>(&opened))
         return *refusal;
-    if (!table->IsPaid())
+    const TableRow& table = std::get<TableRow>(opened);
+    if (!table.IsPaid())
         return Error(400, "table_not_paid", QStringLiteral("The table is free."));
-    if (!table->IsOpen())
+    if (!table.IsOpen())
         return Error(409, "table_not_active", QStringLiteral("The table is over."));
 
-    PaidTableStartResponseDto reply{.tableKey = table->key, .gameMode = table->gameMode, .entryFee = table->entryFee};
-    const std::vector<SeatRow> seats = LoadSeats(_store, table->key);
+    PaidTableStartResponseDto reply{.tableKey = table.key, .gameMode = table.gameMode, .entryFee = table.entryFee};
+    const std::vector<SeatRow> seats = LoadSeats(_store, table.key);
     for (const QString& id : request->playerUserIds)
     {
         const SeatRow* seat = SeatOf(seats, UserIdOf(id));
@@ -583,8 +592,8 @@ Reply Tables::StartPaid(TableCaller caller, const QByteArray& body, const QDateT
         // Every seat pays at its join, so a start only confirms the charges.
         reply.alreadyReservedUsers.push_back(QString::number(seat->userId));
     }
-    StartIfFull(table->key, TimeText(now));
-    reply.totalPot = _ledger.Balance(table->potAccount);
+    StartIfFull(table.key, TimeText(now));
+    reply.totalPot = _ledger.Balance(table.potAccount);
     if (caller.userId != 0)
         reply.balance = _ledger.Wallet(caller.userId).value_or(LedgerAccount{}).balance;
     return Json(reply);
@@ -612,11 +621,10 @@ Reply Tables::FinalizePaid(TableCaller caller, const QByteArray& body, const QDa
 
 Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& request, const QDateTime& now)
 {
-    const auto table = Load(request.tableKey.trimmed());
-    if (!table)
-        return NoSuchTable();
-    if (auto refusal = RefuseCaller(caller, table->key))
+    auto opened = OpenForCaller(caller, request.tableKey);
+    if (const Reply* refusal = std::get_if<Reply>(&opened))
         return *refusal;
+    const TableRow& table = std::get<TableRow>(opened);
     // Every table seated here is played on a table server, whose result alone settles it.
     if (caller.userId != 0)
         return Error(403, "dedicated_table", QStringLiteral("The table's server settles this table."));
@@ -635,11 +643,11 @@ Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& reques
             .alreadySettled = already,
             .forfeitedToSystem = settled.winnerType == u"house"});
     };
-    if (table->outcome == u"paid_out" || (!table->IsPaid() && table->status == u"finished"))
-        return answer(*table, true);
-    if (table->outcome == u"refunded" || table->status == u"cancelled")
+    if (table.outcome == u"paid_out" || (!table.IsPaid() && table.status == u"finished"))
+        return answer(table, true);
+    if (table.outcome == u"refunded" || table.status == u"cancelled")
         return Error(409, "table_refunded", QStringLiteral("The table's fees were refunded; it pays no prize."));
-    if (table->status != u"playing")
+    if (table.status != u"playing")
         return Error(409, "table_not_started", QStringLiteral("The table has not been dealt."));
 
     // The winners: every seated player named, each once. A blank id is a house seat among them, whose
@@ -649,7 +657,7 @@ Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& reques
         named.push_back(request.winnerUserId);
     if (request.winnerForfeitedToSystem)
         named.clear();
-    const std::vector<SeatRow> seats = LoadSeats(_store, table->key);
+    const std::vector<SeatRow> seats = LoadSeats(_store, table.key);
     std::vector<qint64> winners;
     qint64 houseWinners = 0;
     for (const QString& id : named)
@@ -667,23 +675,23 @@ Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& reques
     }
     const qint64 sharers = winners.empty() ? 0 : qint64(winners.size()) + houseWinners;
 
-    TableRow settled = *table;
+    TableRow settled = table;
     settled.status = QStringLiteral("finished");
     settled.finishReason = request.finishReason;
-    if (table->IsPaid())
+    if (table.IsPaid())
     {
-        const qint64 pot = _ledger.Balance(table->potAccount);
-        const qint64 prize = std::min<qint64>(OstrelTable::PaidTableEconomy::GetPrizeOrDefault(table->entryFee), pot);
+        const qint64 pot = _ledger.Balance(table.potAccount);
+        const qint64 prize = std::min<qint64>(OstrelTable::PaidTableEconomy::GetPrizeOrDefault(table.entryFee), pot);
         // A tie splits the prize; what does not divide evenly stays with the house.
         const qint64 share = sharers == 0 ? 0 : prize / sharers;
         const qint64 house = pot - share * qint64(winners.size());
-        std::vector<LedgerEntry> entries{{table->potAccount, -pot}};
+        std::vector<LedgerEntry> entries{{table.potAccount, -pot}};
         for (const qint64 winner : winners)
             entries.push_back({WalletId(_ledger, winner), share});
         if (house > 0)
             entries.push_back({_ledger.HouseAccount(HouseFeesAccount, nowText), house});
         if (pot > 0)
-            _ledger.Transfer(QStringLiteral("table_payout"), Reference(table->key), entries, nowText);
+            _ledger.Transfer(QStringLiteral("table_payout"), Reference(table.key), entries, nowText);
         settled.outcome = QStringLiteral("paid_out");
         settled.totalPot = pot;
         settled.prizeAmount = share;
@@ -704,22 +712,21 @@ Reply Tables::CancelPaid(TableCaller caller, const QByteArray& body, const QDate
     const auto request = Engine::ReadJson<PaidTableCancelRequestDto>(body);
     if (!request)
         return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
-    const auto table = Load(request->tableKey.trimmed());
-    if (!table)
-        return NoSuchTable();
-    if (auto refusal = RefuseCaller(caller, table->key))
+    auto opened = OpenForCaller(caller, request->tableKey);
+    if (const Reply* refusal = std::get_if<Reply>(&opened))
         return *refusal;
-    if (table->status == u"cancelled")
+    const TableRow& table = std::get<TableRow>(opened);
+    if (table.status == u"cancelled")
         return Json(PaidTableCancelResponseDto{
-            .tableKey = table->key, .status = table->status, .refunded = table->refunded, .alreadyCancelled = true});
-    if (table->status == u"finished")
+            .tableKey = table.key, .status = table.status, .refunded = table.refunded, .alreadyCancelled = true});
+    if (table.status == u"finished")
         return Error(409, "table_settled", QStringLiteral("The table paid its prize; nothing is refunded."));
 
     // Every fee goes back to whoever paid it: the wallets, and the house for its seats.
     const QString nowText = TimeText(now);
     qint64 refunded = 0;
-    std::vector<LedgerEntry> entries{{table->potAccount, 0}};
-    for (const SeatRow& seat : LoadSeats(_store, table->key))
+    std::vector<LedgerEntry> entries{{table.potAccount, 0}};
+    for (const SeatRow& seat : LoadSeats(_store, table.key))
     {
         if (seat.feePaid <= 0)
             continue;
@@ -730,17 +737,15 @@ Reply Tables::CancelPaid(TableCaller caller, const QByteArray& body, const QDate
     }
     entries.front().amount = -refunded;
     if (refunded > 0)
-        _ledger.Transfer(QStringLiteral("table_cancel_refund"), Reference(table->key), entries, nowText);
+        _ledger.Transfer(QStringLiteral("table_cancel_refund"), Reference(table.key), entries, nowText);
     const QString reason =
         request->reason.trimmed().isEmpty() ? QStringLiteral("cancelled") : request->reason.trimmed();
     _store.Run(QStringLiteral("UPDATE game_tables SET status = 'cancelled', outcome = CASE WHEN entry_fee > 0 THEN "
                               "'refunded' ELSE '' END, refunded = ?, cancel_reason = ?, updated_at = ? "
                               "WHERE table_key = ?"),
-               {refunded, reason.left(200), nowText, table->key});
-    return Json(PaidTableCancelResponseDto{.tableKey = table->key,
-                                           .status = QStringLiteral("cancelled"),
-                                           .refunded = refunded,
-                                           .alreadyCancelled = false});
+               {refunded, reason.left(200), nowText, table.key});
+    return Json(PaidTableCancelResponseDto{
+        .tableKey = table.key, .status = QStringLiteral("cancelled"), .refunded = refunded, .alreadyCancelled = false});
 }
 
 } // namespace Velkaro::LocalBackend

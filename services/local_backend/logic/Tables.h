@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace Velkaro::Engine
@@ -85,6 +86,8 @@ private:
     // The refusal for a caller who may not act on the table; none when the caller may.
     std::optional<Reply> RefuseCaller(TableCaller caller, const QString& tableKey);
     std::optional<TableRow> Load(const QString& tableKey);
+    // The table of a key, or the refusal: no such table, or a caller who may not act on it.
+    std::variant<TableRow, Reply> OpenForCaller(TableCaller caller, const QString& tableKey);
     GameTableDto Record(const TableRow& table);
     GameTableJoinResponseDto JoinReply(const TableRow& table, qint64 userId);
     QString ActiveTableOf(qint64 userId);
