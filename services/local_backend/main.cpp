@@ -1,16 +1,22 @@
 // quenzal-local --port 3000 --data DIR [--fill-after SECONDS]: the development stand-in for the
-// outside backend, on 127.0.0.1 only. Table seats still open after --fill-after seconds (default 5)
-// go to house accounts. The table monitor's token comes from VKR_TABLE_MONITOR_TOKEN, else is made at start.
+// outside backend, on 127.0.0.1 only, with a relay of its own on the next port (3001) that checks
+// players' tokens with this backend's accounts. Table seats still open after --fill-after seconds
+// (default 5) go to house accounts. The table monitor's token, which the relay takes from table
+// servers too, comes from VKR_TABLE_MONITOR_TOKEN, else is made at start.
 
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/system/Environment.h"
 #include "local_backend/http/HttpAdapter.h"
 #include "local_backend/logic/LocalBackend.h"
+#include "local_backend/logic/Secrets.h"
 #include "local_backend/logic/Store.h"
+#include "relay/socket/BackendTokenVerifier.h"
+#include "relay/socket/RelaySocketServer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHostAddress>
 
 #include <cstdio>
 
@@ -29,7 +35,7 @@ int main(int argc, char** argv)
     const std::optional<QString> folder = environment.ValueAfter(u"--data");
     bool fillReadable = true;
     const int fillAfter = environment.ValueAfter(u"--fill-after").value_or(QStringLiteral("5")).toInt(&fillReadable);
-    if (!portReadable || port < 1 || port > 65535 || !folder || !fillReadable || fillAfter < 0)
+    if (!portReadable || port < 1 || port > 65534 || !folder || !fillReadable || fillAfter < 0)
     {
         std::fputs("usage: quenzal-local --port PORT --data FOLDER [--fill-after SECONDS]\n", stderr);
         return 2;
@@ -37,12 +43,17 @@ int main(int argc, char** argv)
 
     LocalBackend::Options options{.dataFolder = *folder};
     options.tables.fillAfterSeconds = fillAfter;
-    const QString monitorToken = environment.Variable(QStringLiteral("VKR_TABLE_MONITOR_TOKEN")).value_or(QString());
+    Relay::RaiseOpenFileLimit();
+    Engine::Random random;
+    // Made here rather than by the backend, so that the backend and the relay share it.
+    QString monitorToken = environment.Variable(QStringLiteral("VKR_TABLE_MONITOR_TOKEN")).value_or(QString());
+    const bool monitorTokenGiven = !monitorToken.trimmed().isEmpty();
+    if (!monitorTokenGiven)
+        monitorToken = LocalBackend::NewToken(random);
     options.monitorToken = monitorToken;
     log.Info("[LocalBackend] Monitor token {0}.",
-             monitorToken.trimmed().isEmpty() ? "made at start" : "taken from VKR_TABLE_MONITOR_TOKEN");
+             monitorTokenGiven ? "taken from VKR_TABLE_MONITOR_TOKEN" : "made at start");
 
-    Engine::Random random;
     std::unique_ptr<LocalBackend::Backend> backend;
     try
     {
@@ -62,5 +73,24 @@ int main(int argc, char** argv)
         return 1;
     }
     log.Info("[LocalBackend] Listening. Address=http://127.0.0.1:{0}, Data={1}", port, *folder);
+
+    // The relay asks this backend who a token is, as the service's relay asks over HTTP.
+    Relay::BackendTokenVerifier verifier([&backend](const QString& token, auto answer) {
+        const LocalBackend::Request me{
+            .method = "GET",
+            .target = QStringLiteral("/me"),
+            .headers = {{"Authorization", "Bearer " + token.toUtf8()}, {"Accept", "application/json"}},
+            .body = {}};
+        const LocalBackend::Reply reply = backend->Handle(me);
+        answer(reply.status, reply.body);
+    });
+    Relay::RelaySocketServer relay(Relay::RelayOptions{.monitorToken = monitorToken}, verifier, log);
+    const int relayPort = port + 1;
+    if (relay.Listen(QHostAddress::LocalHost, quint16(relayPort)) == 0)
+    {
+        log.Error("[Relay] Cannot listen. Address=127.0.0.1:{0}", relayPort);
+        return 1;
+    }
+    log.Info("[Relay] Listening. Address=ws://127.0.0.1:{0}", relayPort);
     return application.exec();
 }

@@ -1,4 +1,4 @@
-// The integration tests run inside a Qt application, for the event loop that real sockets need.
+// The main of test programs that need a Qt application, for the event loop of their sockets.
 
 #include <QCoreApplication>
 

@@ -1,0 +1,552 @@
+// The relay on real loopback sockets: its WebSocket server in this process with the real relay logic,
+// reached by Qt's WebSocket client and by raw TCP peers that misbehave; then the two programs that run
+// it, quenzal-relay and quenzal-local, as child processes.
+
+#include "relay/RelayFixture.h"
+#include "relay/SocketPeer.h"
+
+#include "relay/socket/BackendTokenVerifier.h"
+#include "relay/socket/RelaySocketServer.h"
+#include "relay/socket/WebSocketProtocol.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace Velkaro::Testing
+{
+namespace
+{
+
+using Realtime::CloseCode;
+using Realtime::EnumName;
+using Relay::BackendTokenVerifier;
+using Relay::Identity;
+
+// A payload of the size the game's larger messages have.
+QByteArray Payload(char fill, int size = 400)
+{
+    return QByteArray(size, fill);
+}
+
+QString NameOf(ShutdownReason reason)
+{
+    return QString::fromLatin1(EnumName(reason));
+}
+
+// A table server in its room and one player who joined it, both welcomed.
+struct Table
+{
+    std::unique_ptr<WebPeer> server;
+    std::unique_ptr<WebPeer> player;
+    int playerId = 0;
+    QString user; // as the server heard it in "joined"
+};
+
+// A message from the player reaches the server stamped with the player's id, and the server's
+// answer to that player reaches the player stamped as the server's.
+void ExpectRoundTrip(Table& table)
+{
+    table.player->socket.sendBinaryMessage(Bundle(SendTarget::StateAuthority, 0, Payload('p')));
+    const std::optional<QByteArray> atServer = table.server->AwaitBinary();
+    ASSERT_TRUE(atServer) << "the server heard nothing";
+    const auto up = Realtime::ReadDelivery(*atServer);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->sender, table.playerId);
+    ASSERT_EQ(up->payloads.size(), 1u);
+    EXPECT_EQ(up->payloads[0], Payload('p'));
+
+    table.server->socket.sendBinaryMessage(Bundle(SendTarget::Player, table.playerId, Payload('s')));
+    const std::optional<QByteArray> atPlayer = table.player->AwaitBinary();
+    ASSERT_TRUE(atPlayer) << "the player heard nothing";
+    const auto down = Realtime::ReadDelivery(*atPlayer);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->sender, 0);
+    ASSERT_EQ(down->payloads.size(), 1u);
+    EXPECT_EQ(down->payloads[0], Payload('s'));
+}
+
+Table OpenTable(const QString& relayUrl, const QString& room, const QString& monitorToken, const QString& playerToken)
+{
+    Table table;
+    const QUrl url(relayUrl + Realtime::RelayPath({RoomSpace::Server, room}));
+    table.server = std::make_unique<WebPeer>(url);
+    const auto serverWelcome = table.server->Join(PeerMode::Server, monitorToken);
+    EXPECT_TRUE(serverWelcome) << "no welcome for the server of " << room.toStdString();
+    table.player = std::make_unique<WebPeer>(url);
+    const auto playerWelcome = table.player->Join(PeerMode::Client, playerToken);
+    EXPECT_TRUE(playerWelcome) << "no welcome for the player in " << room.toStdString();
+    table.playerId = playerWelcome ? playerWelcome->player : 0;
+    if (const auto joined = table.server->Await(u"joined"))
+        table.user = Engine::ReadJson<Realtime::PlayerEventRecord>(*joined)->user;
+    return table;
+}
+
+QUrl RoomUrl(quint16 port, RoomSpace space, const QString& room)
+{
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port) + Realtime::RelayPath({space, room}));
+}
+
+// A raw peer past the handshake, welcomed in a shared room.
+std::unique_ptr<RawPeer> RawPlayer(quint16 port, const QString& room)
+{
+    auto peer = std::make_unique<RawPeer>(port);
+    EXPECT_TRUE(peer->Upgrade(Realtime::RelayPath({RoomSpace::Shared, room}).toUtf8()));
+    peer->Send(0x1, HelloText(PeerMode::Shared, QStringLiteral("token-raw")));
+    EXPECT_TRUE(PumpUntil([&] { return peer->received.contains("welcome"); }));
+    peer->received.clear();
+    return peer;
+}
+
+class RelayOnSockets : public ::testing::Test
+{
+protected:
+    explicit RelayOnSockets(Relay::SocketOptions options = {})
+        : server(Relay::RelayOptions{.monitorToken = MonitorToken, .limits = {}}, verifier, log, options)
+    {
+        port = server.Listen(QHostAddress::LocalHost, 0);
+    }
+
+    QUrl Url(RoomSpace space, const QString& room) const { return RoomUrl(port, space, room); }
+    Table Open(const QString& room, const QString& player = QStringLiteral("token-ana"))
+    {
+        return OpenTable(QStringLiteral("ws://127.0.0.1:%1").arg(port), room, MonitorToken, player);
+    }
+
+    Engine::Log log;
+    FakeVerifier verifier;
+    Relay::RelaySocketServer server;
+    quint16 port = 0;
+};
+
+TEST_F(RelayOnSockets, AServerAndAVerifiedPlayerExchangeMessages)
+{
+    ASSERT_NE(port, 0);
+    Table table = Open(QStringLiteral("Oasis 1"));
+    EXPECT_EQ(table.playerId, 1);
+    EXPECT_EQ(table.user, u"user-ana"); // the verified user, never the token
+    ExpectRoundTrip(table);
+    ExpectRoundTrip(table);
+}
+
+// Each way of misbehaving ends that connection alone, with its reason in the close frame.
+struct Misbehaviour
+{
+    const char* what;
+    ShutdownReason expected;
+    std::function<std::optional<Closing>(quint16 port, const QString& room)> act;
+};
+
+std::optional<Closing> WebPlayerSends(quint16 port, const QString& room, const std::function<void(QWebSocket&)>& send)
+{
+    WebPeer peer(RoomUrl(port, RoomSpace::Shared, room));
+    if (!peer.Join(PeerMode::Shared, QStringLiteral("token-misbehaving")))
+        return peer.closed;
+    send(peer.socket);
+    return peer.AwaitClose();
+}
+
+std::optional<Closing> RawPlayerSends(quint16 port, const QString& room, const QByteArray& bytes)
+{
+    const std::unique_ptr<RawPeer> peer = RawPlayer(port, room);
+    peer->Write(bytes);
+    return peer->AwaitClose();
+}
+
+TEST_F(RelayOnSockets, EachBadConnectionIsClosedWithItsReasonAndCostsNoOtherRoomAnything)
+{
+    Table table = Open(QStringLiteral("Steady table"));
+    const std::vector<Misbehaviour> cases{
+        {"a refused token", ShutdownReason::Unauthorized,
+         [](quint16 port, const QString& room) {
+             WebPeer peer(RoomUrl(port, RoomSpace::Shared, room));
+             EXPECT_FALSE(peer.Join(PeerMode::Shared, QStringLiteral("stolen")));
+             return peer.AwaitClose();
+         }},
+        {"a binary frame over 16 KiB", ShutdownReason::TooLarge,
+         [](quint16 port, const QString& room) {
+             return WebPlayerSends(port, room, [](QWebSocket& socket) {
+                 socket.sendBinaryMessage(QByteArray(Realtime::MaxFrameBytes + 1, '\1'));
+             });
+         }},
+        {"a text frame over 2 KiB", ShutdownReason::TooLarge,
+         [](quint16 port, const QString& room) {
+             return WebPlayerSends(port, room, [](QWebSocket& socket) {
+                 socket.sendTextMessage(QString(Realtime::MaxControlBytes + 1, u'x'));
+             });
+         }},
+        {"a header that announces a gigabyte and sends none of it", ShutdownReason::TooLarge,
+         [](quint16 port, const QString& room) {
+             return RawPlayerSends(port, room, RawPeer::ClientFrame(0x2, {}, true, true, 1ull << 30));
+         }},
+        {"fragments that add up to more than a text frame may hold", ShutdownReason::TooLarge,
+         [](quint16 port, const QString& room) {
+             return RawPlayerSends(port, room,
+                                   RawPeer::ClientFrame(0x1, QByteArray(1500, ' '), false) +
+                                       RawPeer::ClientFrame(0x0, QByteArray(1500, ' '), true));
+         }},
+        {"an unmasked frame", ShutdownReason::Malformed,
+         [](quint16 port, const QString& room) {
+             return RawPlayerSends(port, room, RawPeer::ClientFrame(0x1, Realtime::Heartbeat(), true, false));
+         }},
+        {"reserved bits set", ShutdownReason::Malformed,
+         [](quint16 port, const QString& room) {
+             QByteArray frame = RawPeer::ClientFrame(0x1, Realtime::Heartbeat());
+             frame[0] = char(frame[0] | 0x40);
+             return RawPlayerSends(port, room, frame);
+         }},
+        {"a continuation of no message", ShutdownReason::Malformed,
+         [](quint16 port, const QString& room) {
+             return RawPlayerSends(port, room, RawPeer::ClientFrame(0x0, "abc"));
+         }},
+        {"a fragmented ping", ShutdownReason::Malformed,
+         [](quint16 port, const QString& room) {
+             return RawPlayerSends(port, room, RawPeer::ClientFrame(0x9, "a", false));
+         }},
+        {"a text frame that is not JSON", ShutdownReason::Malformed,
+         [](quint16 port, const QString& room) {
+             return WebPlayerSends(port, room,
+                                   [](QWebSocket& socket) { socket.sendTextMessage(QStringLiteral("{{{")); });
+         }},
+        {"a flood of messages", ShutdownReason::Flood,
+         [](quint16 port, const QString& room) {
+             // The master of a shared room may send 8000 at once: the flood comes from a second player.
+             WebPeer master(RoomUrl(port, RoomSpace::Shared, room));
+             EXPECT_TRUE(master.Join(PeerMode::Shared, QStringLiteral("token-master")));
+             return WebPlayerSends(port, room, [](QWebSocket& socket) {
+                 QByteArray bundle;
+                 for (int i = 0; i < 20; ++i)
+                     Realtime::AppendMessage(bundle, SendTarget::StateAuthority, 0, Payload('f', 100));
+                 for (int i = 0; i < 50; ++i)
+                     socket.sendBinaryMessage(bundle);
+             });
+         }},
+    };
+    int room = 0;
+    for (const Misbehaviour& bad : cases)
+    {
+        SCOPED_TRACE(bad.what);
+        const std::optional<Closing> closing = bad.act(port, QStringLiteral("Room of trouble %1").arg(++room));
+        ASSERT_TRUE(closing) << "not closed";
+        EXPECT_EQ(closing->reason, NameOf(bad.expected));
+        EXPECT_EQ(closing->code, CloseCode(bad.expected));
+        ExpectRoundTrip(table);
+    }
+    EXPECT_FALSE(table.server->closed);
+    EXPECT_FALSE(table.player->closed);
+}
+
+TEST_F(RelayOnSockets, AConnectionThatNeverSpeaksIsClosedAndAHalfHandshakeIsDropped)
+{
+    WebPeer silent(Url(RoomSpace::Shared, QStringLiteral("Quiet")));
+    ASSERT_TRUE(silent.AwaitConnected());
+    RawPeer halfway(port);
+    halfway.Write("GET /server/Quiet HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n");
+
+    const std::optional<Closing> closing = silent.AwaitClose(8000);
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(closing->reason, u"HelloTimeout");
+    EXPECT_EQ(closing->code, CloseCode(ShutdownReason::HelloTimeout));
+    EXPECT_TRUE(halfway.AwaitEnd(2000));
+    EXPECT_TRUE(halfway.received.isEmpty()) << halfway.received.toStdString();
+
+    Table table = Open(QStringLiteral("After the silence"));
+    ExpectRoundTrip(table);
+    EXPECT_TRUE(PumpUntil([this] { return server.SocketCount() == 2; }));
+}
+
+TEST_F(RelayOnSockets, AReaderThatNeverReadsIsClosedAndTheRelaysMemoryStaysBounded)
+{
+    Table table = Open(QStringLiteral("Steady table"));
+    WebPeer pusher(Url(RoomSpace::Server, QStringLiteral("Firehose")));
+    ASSERT_TRUE(pusher.Join(PeerMode::Server, MonitorToken));
+    RawPeer reader(port, 16 * 1024);
+    ASSERT_TRUE(reader.Upgrade("/server/Firehose"));
+    reader.Send(0x1, HelloText(PeerMode::Client, QStringLiteral("token-slow")));
+    ASSERT_TRUE(PumpUntil([&] { return reader.received.contains("welcome"); }));
+    ASSERT_TRUE(pusher.Await(u"joined"));
+    reader.SetReading(false);
+
+    QByteArray bundle;
+    while (Realtime::AppendMessage(bundle, SendTarget::Others, 0, Payload('z', Realtime::MaxMessageBytes - 8)))
+    {
+    }
+    const qint64 before = ResidentKilobytes();
+    qint64 pushed = 0;
+    bool left = false;
+    PumpUntil(
+        [&] {
+            while (pusher.socket.bytesToWrite() < 256 * 1024 && pushed < 64 * 1024 * 1024)
+            {
+                pusher.socket.sendBinaryMessage(bundle);
+                pushed += bundle.size();
+            }
+            left = left || pusher.Await(u"left", 0).has_value();
+            return left && pushed > 12 * 1024 * 1024;
+        },
+        20000);
+    const qint64 growth = ResidentKilobytes() - before;
+    EXPECT_TRUE(left) << "the reader was never let go; pushed " << pushed;
+    EXPECT_GT(pushed, 10 * 1024 * 1024);
+    EXPECT_LT(growth, 64 * 1024) << "KiB";
+
+    // What the reader finds when it reads at last: whole frames, then the close that says why.
+    reader.SetReading(true);
+    const std::optional<Closing> closing = reader.AwaitClose();
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(closing->reason, u"SlowReader");
+    EXPECT_EQ(closing->code, CloseCode(ShutdownReason::SlowReader));
+    ExpectRoundTrip(table);
+}
+
+TEST_F(RelayOnSockets, FragmentsAreJoinedPingsAnsweredAndAPeersCloseAnswered)
+{
+    RawPeer peer(port);
+    ASSERT_TRUE(peer.Upgrade("/shared/Fragments"));
+    const QByteArray hello = HelloText(PeerMode::Shared, QStringLiteral("token-frag"));
+    peer.Write(RawPeer::ClientFrame(0x1, hello.first(10), false) + RawPeer::ClientFrame(0x9, "are you there") +
+               RawPeer::ClientFrame(0x0, hello.sliced(10), true));
+    ASSERT_TRUE(PumpUntil([&] { return peer.Frames().size() >= 2; }));
+    const std::vector<RawPeer::Frame> frames = peer.Frames();
+    EXPECT_EQ(frames[0].opcode, 0xA);
+    EXPECT_EQ(frames[0].payload, "are you there");
+    EXPECT_EQ(frames[1].opcode, 0x1);
+    EXPECT_EQ(Realtime::ControlType(frames[1].payload), u"welcome");
+    EXPECT_EQ(server.Logic().ConnectionCount(), 1);
+
+    peer.received.clear();
+    peer.Send(0x8, Relay::WebSocket::ClosePayload(1000, "done"));
+    const std::optional<Closing> answer = peer.AwaitClose();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->code, 1000);
+    EXPECT_TRUE(peer.AwaitEnd());
+    EXPECT_TRUE(PumpUntil([this] { return server.Logic().ConnectionCount() == 0 && server.SocketCount() == 0; }));
+}
+
+TEST_F(RelayOnSockets, ARequestThatIsNoWebSocketUpgradeGetsAPlain400)
+{
+    const std::vector<std::pair<const char*, QByteArray>> requests{
+        {"no upgrade headers", "GET /server/a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+        {"a POST", RawPeer::Request("/server/a").replace("GET", "POST")},
+        {"another version", RawPeer::Request("/server/a").replace("Version: 13", "Version: 8")},
+        {"a key that is no key", RawPeer::Request("/server/a").replace("dGhlIHNhbXBsZSBub25jZQ==", "abc")},
+        {"a header over 8 KiB",
+         RawPeer::Request("/server/a").replace("Host:", "X-Pad: " + QByteArray(9000, 'x') + "\r\nHost:")},
+    };
+    for (const auto& [what, request] : requests)
+    {
+        SCOPED_TRACE(what);
+        RawPeer peer(port);
+        peer.Write(request);
+        EXPECT_TRUE(peer.AwaitEnd());
+        EXPECT_TRUE(peer.received.startsWith("HTTP/1.1 400 ")) << peer.received.toStdString();
+    }
+    EXPECT_TRUE(PumpUntil([this] { return server.SocketCount() == 0; }));
+}
+
+TEST(WebSocketHandshake, TheAcceptKeyIsTheSha1OfTheKeyAndTheProtocolsGuid)
+{
+    const auto handshake = Relay::WebSocket::ReadHandshake(RawPeer::Request("/shared/A%20room"), 8192);
+    ASSERT_EQ(handshake.status, Relay::WebSocket::Handshake::Status::Accepted);
+    EXPECT_EQ(handshake.target, "/shared/A%20room");
+    EXPECT_EQ(handshake.accept, "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
+    EXPECT_EQ(Relay::WebSocket::ReadHandshake(RawPeer::Request("/a").chopped(2), 8192).status,
+              Relay::WebSocket::Handshake::Status::Incomplete);
+}
+
+class CappedRelay : public RelayOnSockets
+{
+protected:
+    CappedRelay() : RelayOnSockets(Relay::SocketOptions{.maxConnections = 2}) {}
+};
+
+TEST_F(CappedRelay, ConnectionsOverTheCapAreRefused)
+{
+    RawPeer first(port);
+    RawPeer second(port);
+    ASSERT_TRUE(PumpUntil([this] { return server.SocketCount() == 2; }));
+    RawPeer third(port);
+    EXPECT_TRUE(third.AwaitEnd());
+    EXPECT_TRUE(first.Upgrade("/shared/Capped"));
+}
+
+TEST(BackendTokenVerifier, ReadsWhoTheTokenIsFromTheBackendsAnswer)
+{
+    struct Case
+    {
+        int status;
+        QByteArray body;
+        Identity::Outcome outcome;
+        QString user;
+    };
+    const std::vector<Case> cases{
+        {200, R"({"user":{"id":"17","username":"ana"},"server_now":""})", Identity::Outcome::Verified, "17"},
+        {200, R"({"user":{"id":"  "}})", Identity::Outcome::Unavailable, {}},
+        {200, R"({"id":"17"})", Identity::Outcome::Unavailable, {}},
+        {200, "<html>", Identity::Outcome::Unavailable, {}},
+        {401, R"({"ok":false,"error":"invalid_token"})", Identity::Outcome::Refused, {}},
+        {403, {}, Identity::Outcome::Refused, {}},
+        {500, {}, Identity::Outcome::Unavailable, {}},
+        {302, {}, Identity::Outcome::Unavailable, {}},
+        {0, {}, Identity::Outcome::Unavailable, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.body.toStdString());
+        const Identity identity = BackendTokenVerifier::IdentityOf(c.status, c.body);
+        EXPECT_EQ(identity.outcome, c.outcome);
+        EXPECT_EQ(identity.userId, c.user);
+    }
+}
+
+// ---- The programs
+
+QString ProgramPath(const QString& name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/") + name);
+}
+
+// A port that is free, with the next one free too (quenzal-local's relay takes it).
+quint16 FreePortPair()
+{
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        QTcpServer first;
+        QTcpServer second;
+        if (first.listen(QHostAddress::LocalHost, 0) && first.serverPort() < 65535 &&
+            second.listen(QHostAddress::LocalHost, first.serverPort() + 1))
+            return first.serverPort();
+    }
+    return 0;
+}
+
+// A child process whose log lines are kept, stopped at the end of the test.
+class Program
+{
+public:
+    Program(const QString& name, const QStringList& arguments, const QString& monitorToken)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), monitorToken);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&process, &QProcess::readyRead, &process, [this] { output += process.readAll(); });
+        process.start(ProgramPath(name), arguments);
+    }
+    ~Program()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+    // The port of the line "[Relay] Listening. Address=ws://127.0.0.1:PORT".
+    quint16 RelayPort()
+    {
+        const QByteArray marker = "[Relay] Listening. Address=ws://127.0.0.1:";
+        PumpUntil([&] { return output.contains(marker) || process.state() == QProcess::NotRunning; }, 10000);
+        const qsizetype at = output.indexOf(marker);
+        if (at < 0)
+            return 0;
+        QByteArray digits;
+        for (qsizetype i = at + marker.size(); i < output.size() && std::isdigit(std::uint8_t(output[i])); ++i)
+            digits.append(output[i]);
+        return quint16(digits.toUInt());
+    }
+
+    QProcess process;
+    QByteArray output;
+};
+
+struct Account
+{
+    QString token;
+    QString userId;
+};
+
+Account Register(quint16 backendPort, const QString& name)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/auth/register").arg(backendPort)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    const QJsonObject body{
+        {"username", name},    {"displayName", name}, {"password", "pass-word-1"},   {"pvnToken", ""},
+        {"platform", "Linux"}, {"appVersion", "1.0"}, {"deviceId", "device-" + name}};
+    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
+    PumpUntil([reply] { return reply->isFinished(); }, 10000);
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return {answer[u"accessToken"].toString(), answer[u"user"].toObject()[u"id"].toString()};
+}
+
+const QString ProgramMonitorToken = QStringLiteral("monitor-of-the-programs");
+
+TEST(RelayPrograms, QuenzalRelayChecksTokensWithTheBackendAndStopsOnSigterm)
+{
+    ASSERT_TRUE(QFileInfo::exists(ProgramPath(QStringLiteral("quenzal-relay"))));
+    QTemporaryDir data;
+    const quint16 backendPort = FreePortPair();
+    ASSERT_NE(backendPort, 0);
+    Program backend(QStringLiteral("quenzal-local"), {"--port", QString::number(backendPort), "--data", data.path()},
+                    ProgramMonitorToken);
+    ASSERT_NE(backend.RelayPort(), 0) << backend.output.toStdString();
+    Program relay(QStringLiteral("quenzal-relay"),
+                  {"--listen", "127.0.0.1:0", "--backend", QStringLiteral("http://127.0.0.1:%1").arg(backendPort)},
+                  ProgramMonitorToken);
+    const quint16 relayPort = relay.RelayPort();
+    ASSERT_NE(relayPort, 0) << relay.output.toStdString();
+
+    const Account account = Register(backendPort, QStringLiteral("samira"));
+    ASSERT_FALSE(account.token.isEmpty());
+    Table table = OpenTable(QStringLiteral("ws://127.0.0.1:%1").arg(relayPort), QStringLiteral("Program table"),
+                            ProgramMonitorToken, account.token);
+    EXPECT_EQ(table.user, account.userId);
+    ExpectRoundTrip(table);
+    EXPECT_FALSE(relay.output.contains(account.token.toUtf8())) << "the token was logged";
+
+    relay.process.terminate();
+    const auto serverClosed = table.server->AwaitClose();
+    const auto playerClosed = table.player->AwaitClose();
+    ASSERT_TRUE(serverClosed && playerClosed);
+    EXPECT_EQ(serverClosed->reason, u"Timeout");
+    EXPECT_EQ(playerClosed->reason, u"Timeout");
+    ASSERT_TRUE(PumpUntil([&] { return relay.process.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(relay.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(relay.process.exitCode(), 0);
+}
+
+TEST(RelayPrograms, QuenzalLocalRunsARelayOnTheNextPortThatKnowsItsAccounts)
+{
+    QTemporaryDir data;
+    const quint16 backendPort = FreePortPair();
+    ASSERT_NE(backendPort, 0);
+    Program local(QStringLiteral("quenzal-local"), {"--port", QString::number(backendPort), "--data", data.path()},
+                  ProgramMonitorToken);
+    ASSERT_EQ(local.RelayPort(), backendPort + 1) << local.output.toStdString();
+
+    const Account account = Register(backendPort, QStringLiteral("yusuf"));
+    ASSERT_FALSE(account.token.isEmpty());
+    const QString relayUrl = QStringLiteral("ws://127.0.0.1:%1").arg(backendPort + 1);
+    Table table = OpenTable(relayUrl, QStringLiteral("Local table"), ProgramMonitorToken, account.token);
+    EXPECT_EQ(table.user, account.userId);
+    ExpectRoundTrip(table);
+
+    WebPeer stranger(QUrl(relayUrl + QStringLiteral("/server/Local%20table")));
+    EXPECT_FALSE(stranger.Join(PeerMode::Client, QStringLiteral("not-a-token")));
+    ASSERT_TRUE(stranger.AwaitClose());
+    EXPECT_EQ(stranger.closed->reason, u"Unauthorized");
+}
+
+} // namespace
+} // namespace Velkaro::Testing
