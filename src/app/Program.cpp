@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "account/GameSession.h"
 #include "app/Installers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/RuntimeDriver.h"
@@ -7,6 +8,8 @@
 #include "engine/settings/FileProtectedStore.h"
 #include "engine/system/DataFolder.h"
 #include "engine/system/DesktopDevice.h"
+#include "realtime/RelayLink.h"
+#include "realtime/WebSocketTransport.h"
 #include "ui/DeviceWindow.h"
 
 #include <QCoreApplication>
@@ -27,12 +30,28 @@ Engine::RuntimeOptions OptionsFor(const Engine::TimeSource& time, bool headless)
     return Engine::RuntimeOptions{.time = &time, .headless = headless};
 }
 
+// What a table server shows the relay: the monitor token, from the environment first.
+QString TableMonitorToken(const Engine::Environment& environment)
+{
+    for (const char* name : {"VKR_TABLE_MONITOR_TOKEN", "TABLE_MONITOR_TOKEN"})
+        if (const auto token = environment.Variable(QString::fromLatin1(name)); token && !token->trimmed().isEmpty())
+            return token->trimmed();
+    return environment.ValueAfter(QStringLiteral("-vkrMonitorToken")).value_or(QString()).trimmed();
+}
+
 // The services of a real device: files in the data folder, the network, the desktop.
 void PlugDeviceServices(Engine::Runtime& runtime, Engine::Environment environment, bool withFiles)
 {
     runtime.GetLog().AddSink(Engine::Log::StandardError());
     runtime.SetHttp(std::make_unique<Engine::QtHttpTransport>());
     runtime.SetEnvironment(environment);
+    Realtime::SetRelayTransport(runtime, std::make_unique<Realtime::WebSocketTransport>(runtime));
+    Realtime::SetCredentialSource(runtime, [&runtime](Realtime::PeerMode mode) {
+        if (mode == Realtime::PeerMode::Server)
+            return TableMonitorToken(runtime.GetEnvironment());
+        const GameSession* session = GameSession::Instance(runtime);
+        return session ? session->AccessToken() : QString();
+    });
     if (!withFiles)
         return; // a table server reads no player's data
     const QString folder = Engine::LocateDataFolder(runtime.GetEnvironment());

@@ -5,13 +5,29 @@
 namespace Velkaro::Testing
 {
 
+namespace
+{
+
+std::unique_ptr<Engine::Runtime> MakeRuntime(const Engine::TimeSource& time, std::uint64_t seed, bool headless)
+{
+    return std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{
+        .time = &time,
+        .utcAtStart = QDateTime(QDate(2026, 3, 1), QTime(18, 0), Qt::UTC),
+        .randomSeed = seed,
+        .headless = headless,
+    });
+}
+
+} // namespace
+
 TestDevice::TestDevice(std::uint64_t seed, bool headless)
-    : _runtime(std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{
-          .time = &_time,
-          .utcAtStart = QDateTime(QDate(2026, 3, 1), QTime(18, 0), Qt::UTC),
-          .randomSeed = seed,
-          .headless = headless,
-      }))
+    : _ownTime(std::make_unique<Engine::VirtualTimeSource>()), _time(*_ownTime),
+      _runtime(MakeRuntime(_time, seed, headless))
+{
+}
+
+TestDevice::TestDevice(Engine::VirtualTimeSource& sharedTime, std::uint64_t seed, bool headless)
+    : _time(sharedTime), _runtime(MakeRuntime(_time, seed, headless))
 {
 }
 

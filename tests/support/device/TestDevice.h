@@ -16,6 +16,9 @@ public:
     static constexpr double FrameSeconds = 1.0 / 60;
 
     explicit TestDevice(std::uint64_t seed = 1, bool headless = true);
+    // A device on a clock that it shares with others (a world of devices); whoever owns the clock
+    // moves it, and the clock outlives the device.
+    explicit TestDevice(Engine::VirtualTimeSource& sharedTime, std::uint64_t seed = 1, bool headless = true);
 
     Engine::Runtime& Runtime() { return *_runtime; }
     Engine::VirtualTimeSource& Time() { return _time; }
@@ -28,7 +31,8 @@ public:
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
 
 private:
-    Engine::VirtualTimeSource _time;
+    std::unique_ptr<Engine::VirtualTimeSource> _ownTime;
+    Engine::VirtualTimeSource& _time;
     std::unique_ptr<Engine::Runtime> _runtime;
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+// The session's fixed steps: TickSeconds of game time each, counted from the start. Each step is
+// scheduled for its own due time, so an idle device sleeps between ticks; a device that falls
+// behind catches up a few ticks a frame, and one that is far behind drops the excess rather than
+// racing to make it up.
+
+#include "engine/core/Scheduler.h"
+
+#include <functional>
+
+namespace Velkaro::Engine
+{
+class Clock;
+}
+
+namespace Velkaro::Realtime
+{
+
+class TickDriver
+{
+public:
+    static constexpr int MaxTicksPerFrame = 4;
+    static constexpr int MaxTicksBehind = 20;
+
+    TickDriver(Engine::Scheduler& scheduler, const Engine::Clock& clock, double tickSeconds);
+    TickDriver(const TickDriver&) = delete;
+    TickDriver& operator=(const TickDriver&) = delete;
+    ~TickDriver() { Stop(); }
+
+    // onTick runs once per tick, after the count has moved on; it may stop the driver.
+    void Start(std::function<void()> onTick);
+    void Stop();
+    bool IsRunning() const { return _running; }
+    int Tick() const { return _tick; }
+
+private:
+    void Run();
+    void ScheduleNext();
+
+    Engine::Scheduler& _scheduler;
+    const Engine::Clock& _clock;
+    double _tickSeconds;
+    std::function<void()> _onTick;
+    double _base = 0; // game time of tick 0
+    int _tick = 0;
+    bool _running = false;
+    Engine::Scheduler::Id _next = 0;
+};
+
+} // namespace Velkaro::Realtime

@@ -1,0 +1,146 @@
+// The program's transport against the relay program itself, over loopback sockets on the wall clock.
+
+#include "realtime/SessionFixture.h"
+#include "realtime/WebSocketTransport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace Velkaro::Testing
+{
+namespace
+{
+
+const QString RelayMonitorToken = QStringLiteral("socket-monitor");
+
+// quenzal-relay as a child process on a free port, whose players' tokens nobody can check (its
+// backend address is a closed port).
+class RelayProgram
+{
+public:
+    RelayProgram()
+    {
+        const QString program =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/quenzal-relay"));
+        if (!QFileInfo::exists(program))
+            return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), RelayMonitorToken);
+        _process.setProcessEnvironment(environment);
+        _process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&_process, &QProcess::readyRead, &_process, [this] { _output += _process.readAll(); });
+        _process.start(program, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--backend"),
+                                 QStringLiteral("http://127.0.0.1:9")});
+    }
+    ~RelayProgram()
+    {
+        if (_process.state() == QProcess::NotRunning)
+            return;
+        _process.kill();
+        _process.waitForFinished(5000);
+    }
+
+    bool Exists() const { return _process.state() != QProcess::NotRunning || !_output.isEmpty(); }
+
+    // The address of the line "[Relay] Listening. Address=ws://127.0.0.1:PORT, ...", or empty.
+    QString Url()
+    {
+        const QByteArray marker = "Address=";
+        QElapsedTimer waited;
+        waited.start();
+        while (!_output.contains(", Backend=") && _process.state() != QProcess::NotRunning && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const qsizetype at = _output.indexOf(marker);
+        const qsizetype end = _output.indexOf(',', at);
+        return at < 0 || end < 0 ? QString()
+                                 : QString::fromLatin1(_output.mid(at + marker.size(), end - at - marker.size()));
+    }
+
+private:
+    QProcess _process;
+    QByteArray _output;
+};
+
+// A device on the wall clock whose relay is found in its environment, as in the program.
+struct SocketPeer
+{
+    SocketPeer(const QString& relayUrl, const QString& token)
+        : runtime(Engine::RuntimeOptions{.time = &clock, .headless = true})
+    {
+        runtime.SetEnvironment(Engine::Environment({}, {{QStringLiteral("VKR_RELAY_URL"), relayUrl}}, true));
+        Realtime::SetRelayTransport(runtime, std::make_unique<Realtime::WebSocketTransport>(runtime));
+        Realtime::SetCredentialSource(runtime, [token](PeerMode) { return token; });
+        Realtime::RegisterTemplate(runtime, BoardTemplate, [](Engine::Object& o) { o.AddComponent<Board>(); });
+        session = &runtime.CreatePersistentObject(QStringLiteral("VelkaroRunner")).AddComponent<NetworkSession>();
+        session->AddCallbacks(&heard);
+    }
+
+    Engine::WallTimeSource clock;
+    Engine::Runtime runtime;
+    NetworkSession* session = nullptr;
+    Heard heard;
+    std::shared_ptr<std::optional<StartResult>> started = std::make_shared<std::optional<StartResult>>();
+    std::shared_ptr<std::optional<ShutdownReason>> shutDown = std::make_shared<std::optional<ShutdownReason>>();
+};
+
+bool RunUntil(std::initializer_list<SocketPeer*> peers, const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < milliseconds)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (SocketPeer* peer : peers)
+            peer->runtime.Step();
+    }
+    return condition();
+}
+
+TEST(WebSocketTransport, CarriesASessionThroughTheRelayProgram)
+{
+    RelayProgram relay;
+    if (!relay.Exists())
+        GTEST_SKIP() << "quenzal-relay is not built";
+    const QString url = relay.Url();
+    ASSERT_FALSE(url.isEmpty());
+
+    SocketPeer server(url, RelayMonitorToken);
+    server.runtime.Routines().Start(AwaitStart(
+        server.session, {.mode = PeerMode::Server, .sessionName = QStringLiteral("free table 1"), .scene = TableScene},
+        server.started));
+    ASSERT_TRUE(RunUntil(
+        {&server}, [&] { return server.started->has_value(); }, 5000));
+    EXPECT_TRUE((*server.started)->ok);
+    EXPECT_NE(server.session->Spawn(BoardTemplate), nullptr);
+
+    // The relay cannot ask its backend about this player's token, and its close frame says so.
+    SocketPeer player(url, QStringLiteral("some-token"));
+    player.runtime.Routines().Start(AwaitStart(
+        player.session, {.mode = PeerMode::Client, .sessionName = QStringLiteral("free table 1")}, player.started));
+    ASSERT_TRUE(RunUntil(
+        {&server, &player}, [&] { return player.started->has_value(); }, 15000));
+    EXPECT_EQ((*player.started)->shutdownReason, ShutdownReason::BackendUnavailable);
+
+    server.runtime.Routines().Start(AwaitShutdown(server.session, server.shutDown));
+    ASSERT_TRUE(RunUntil(
+        {&server}, [&] { return server.shutDown->has_value(); }, 2000));
+    EXPECT_EQ(*server.shutDown, ShutdownReason::Ok);
+    EXPECT_TRUE(server.heard.Has(QStringLiteral("shutdown Ok")));
+}
+
+TEST(WebSocketTransport, AStartFailsWithTimeoutWhereNoRelayListens)
+{
+    SocketPeer player(QStringLiteral("ws://127.0.0.1:9"), QStringLiteral("some-token"));
+    player.runtime.Routines().Start(
+        AwaitStart(player.session, {.mode = PeerMode::Shared, .sessionName = QStringLiteral("home")}, player.started));
+    ASSERT_TRUE(RunUntil(
+        {&player}, [&] { return player.started->has_value(); }, 11000));
+    EXPECT_EQ((*player.started)->shutdownReason, ShutdownReason::Timeout);
+}
+
+} // namespace
+} // namespace Velkaro::Testing

@@ -1,0 +1,70 @@
+#pragma once
+// The real relay logic, run in the tests' thread on their virtual clock, and the transport that it
+// hands each device. Frames queue both ways and pass only when the world pumps (never inside a send
+// call), after an optional latency. Faults the tests can seed: a link cut silently (nothing more
+// passes either way, so both ends must notice the silence), a stopped relay (every link breaks), and
+// a relay started again (fresh logic, no rooms).
+
+#include "engine/core/TimeSource.h"
+#include "engine/log/Log.h"
+#include "realtime/RelayLink.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace Velkaro::Engine
+{
+class Runtime;
+}
+
+namespace Velkaro::Testing
+{
+
+class LocalRelay
+{
+public:
+    // What table servers present in their hello.
+    static inline const QString MonitorToken = QStringLiteral("monitor-secret");
+
+    explicit LocalRelay(const Engine::TimeSource& clock);
+    ~LocalRelay();
+    LocalRelay(const LocalRelay&) = delete;
+    LocalRelay& operator=(const LocalRelay&) = delete;
+
+    // The backend's answer to "who holds this token"; other tokens are refused.
+    void SetUser(const QString& token, const QString& userId);
+    // While unavailable, every token check fails with BackendUnavailable.
+    void SetBackendAvailable(bool available);
+    // Added to every frame from now on, each way.
+    void SetLatency(double seconds);
+
+    // Gives the device a transport to this relay.
+    void Plug(Engine::Runtime& device);
+
+    // Delivers what is due, both ways, and lets the relay check its timers.
+    void Pump();
+    // Real seconds until something is due: Never when nothing is.
+    double NextDueIn() const;
+
+    // ---- Faults
+    // Every link of the device goes silent both ways, without a word to either end.
+    void Cut(Engine::Runtime& device);
+    // Every link breaks at once (each peer hears Timeout), and the relay stays down until Start.
+    void Stop();
+    // A fresh relay: no rooms, no connections.
+    void Start();
+    bool IsRunning() const;
+
+    // The relay's own count of open connections; 0 while it is stopped.
+    int ConnectionCount() const;
+    Engine::Log& RelayLog();
+
+    struct Core; // the relay and its links, which the devices' transports reach weakly
+
+private:
+    std::shared_ptr<Core> _core;
+};
+
+} // namespace Velkaro::Testing
