@@ -81,12 +81,12 @@ private:
         _runtime.Wake();
     }
 
-    // The socket has gone: its close frame names the relay's reason; an answered close of our own is
-    // Ok; anything else is a broken link.
+    // The socket has gone: a relay never reached is Unreachable; its close frame names the relay's
+    // reason; an answered close of our own is Ok; anything else is a broken link.
     void Ended()
     {
         const QString name = _socket->closeReason();
-        ShutdownReason reason = ShutdownReason::Timeout;
+        ShutdownReason reason = _opened ? ShutdownReason::Timeout : ShutdownReason::Unreachable;
         if (!name.isEmpty() && (ShutdownReasonFromName(name) != ShutdownReason::Malformed || name == u"Malformed"))
             reason = ShutdownReasonFromName(name);
         else if (_closing && _socket->closeCode() == QWebSocketProtocol::CloseCodeNormal)

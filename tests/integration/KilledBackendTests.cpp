@@ -5,15 +5,15 @@
 #include "engine/http/QtHttpTransport.h"
 #include "engine/log/Log.h"
 #include "local_backend/logic/LocalBackend.h"
+#include "support/process/ChildProcess.h"
+#include "support/process/LoopbackAccounts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,15 +25,9 @@ namespace Velkaro::LocalBackend
 namespace
 {
 
-QString ProgramPath()
+QString LocalBackendProgram()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/quenzal-local"));
-}
-
-quint16 FreePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+    return Testing::ProgramPath(QStringLiteral("quenzal-local"));
 }
 
 // Registers players one after another, each then joining a free table and leaving it, until stopped.
@@ -115,18 +109,18 @@ std::vector<QString> AuditOf(const QString& folder)
 
 TEST(KilledBackend, TheLedgerBalancesAfterBeingKilledAtRandomMomentsAndRestarted)
 {
-    ASSERT_TRUE(QFileInfo::exists(ProgramPath())) << ProgramPath().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(LocalBackendProgram())) << LocalBackendProgram().toStdString();
     QTemporaryDir folder;
     std::mt19937 pick(20261229);
     int served = 0;
     for (int round = 0; round < 3; ++round)
     {
-        const quint16 port = FreePort();
+        const quint16 port = Testing::FreePortPair(); // its relay takes the next port
         ASSERT_NE(port, 0);
         QProcess program;
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.setStandardOutputFile(QProcess::nullDevice());
-        program.start(ProgramPath(), {"--port", QString::number(port), "--data", folder.path()});
+        program.start(LocalBackendProgram(), {"--port", QString::number(port), "--data", folder.path()});
         ASSERT_TRUE(program.waitForStarted(5'000));
 
         Engine::QtHttpTransport transport;

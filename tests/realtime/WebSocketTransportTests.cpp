@@ -2,13 +2,10 @@
 
 #include "realtime/SessionFixture.h"
 #include "realtime/WebSocketTransport.h"
+#include "support/process/ChildProcess.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace Velkaro::Testing
 {
@@ -18,52 +15,16 @@ namespace
 const QString RelayMonitorToken = QStringLiteral("socket-monitor");
 
 // quenzal-relay as a child process on a free port, whose players' tokens nobody can check (its
-// backend address is a closed port).
-class RelayProgram
+// backend address is a closed port). Gives its address, or empty when it does not listen.
+QString StartRelay(ChildProcess& relay)
 {
-public:
-    RelayProgram()
-    {
-        const QString program =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/quenzal-relay"));
-        if (!QFileInfo::exists(program))
-            return;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), RelayMonitorToken);
-        _process.setProcessEnvironment(environment);
-        _process.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&_process, &QProcess::readyRead, &_process, [this] { _output += _process.readAll(); });
-        _process.start(program, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--backend"),
-                                 QStringLiteral("http://127.0.0.1:9")});
-    }
-    ~RelayProgram()
-    {
-        if (_process.state() == QProcess::NotRunning)
-            return;
-        _process.kill();
-        _process.waitForFinished(5000);
-    }
-
-    bool Exists() const { return _process.state() != QProcess::NotRunning || !_output.isEmpty(); }
-
-    // The address of the line "[Relay] Listening. Address=ws://127.0.0.1:PORT, ...", or empty.
-    QString Url()
-    {
-        const QByteArray marker = "Address=";
-        QElapsedTimer waited;
-        waited.start();
-        while (!_output.contains(", Backend=") && _process.state() != QProcess::NotRunning && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const qsizetype at = _output.indexOf(marker);
-        const qsizetype end = _output.indexOf(',', at);
-        return at < 0 || end < 0 ? QString()
-                                 : QString::fromLatin1(_output.mid(at + marker.size(), end - at - marker.size()));
-    }
-
-private:
-    QProcess _process;
-    QByteArray _output;
-};
+    relay.Start(ProgramPath(QStringLiteral("quenzal-relay")),
+                {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--backend"),
+                 QStringLiteral("http://127.0.0.1:9")},
+                {.variables = {{QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), RelayMonitorToken}}});
+    const quint16 port = AwaitRelayPort(relay);
+    return port ? QStringLiteral("ws://127.0.0.1:%1").arg(port) : QString();
+}
 
 // A device on the wall clock whose relay is found in its environment, as in the program.
 struct SocketPeer
@@ -102,11 +63,9 @@ bool RunUntil(std::initializer_list<SocketPeer*> peers, const std::function<bool
 
 TEST(WebSocketTransport, CarriesASessionThroughTheRelayProgram)
 {
-    RelayProgram relay;
-    if (!relay.Exists())
-        GTEST_SKIP() << "quenzal-relay is not built";
-    const QString url = relay.Url();
-    ASSERT_FALSE(url.isEmpty());
+    ChildProcess relay;
+    const QString url = StartRelay(relay);
+    ASSERT_FALSE(url.isEmpty()) << relay.Output().toStdString();
 
     SocketPeer server(url, RelayMonitorToken);
     server.runtime.Routines().Start(AwaitStart(
@@ -132,14 +91,14 @@ TEST(WebSocketTransport, CarriesASessionThroughTheRelayProgram)
     EXPECT_TRUE(server.heard.Has(QStringLiteral("shutdown Ok")));
 }
 
-TEST(WebSocketTransport, AStartFailsWithTimeoutWhereNoRelayListens)
+TEST(WebSocketTransport, AStartFailsAsUnreachableWhereNoRelayListens)
 {
     SocketPeer player(QStringLiteral("ws://127.0.0.1:9"), QStringLiteral("some-token"));
     player.runtime.Routines().Start(
         AwaitStart(player.session, {.mode = PeerMode::Shared, .sessionName = QStringLiteral("home")}, player.started));
     ASSERT_TRUE(RunUntil(
         {&player}, [&] { return player.started->has_value(); }, 11000));
-    EXPECT_EQ((*player.started)->shutdownReason, ShutdownReason::Timeout);
+    EXPECT_EQ((*player.started)->shutdownReason, ShutdownReason::Unreachable);
 }
 
 } // namespace

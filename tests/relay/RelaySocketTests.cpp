@@ -8,19 +8,15 @@
 #include "relay/socket/BackendTokenVerifier.h"
 #include "relay/socket/RelaySocketServer.h"
 #include "relay/socket/WebSocketProtocol.h"
+#include "support/process/ChildProcess.h"
+#include "support/process/LoopbackAccounts.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace Velkaro::Testing
 {
@@ -411,83 +407,14 @@ TEST(BackendTokenVerifier, ReadsWhoTheTokenIsFromTheBackendsAnswer)
 
 // ---- The programs
 
-QString ProgramPath(const QString& name)
+// A project program with the monitor token in its environment.
+std::unique_ptr<ChildProcess> StartProgram(const QString& name, const QStringList& arguments)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/") + name);
-}
-
-// A port that is free, with the next one free too (quenzal-local's relay takes it).
-quint16 FreePortPair()
-{
-    for (int attempt = 0; attempt < 50; ++attempt)
-    {
-        QTcpServer first;
-        QTcpServer second;
-        if (first.listen(QHostAddress::LocalHost, 0) && first.serverPort() < 65535 &&
-            second.listen(QHostAddress::LocalHost, first.serverPort() + 1))
-            return first.serverPort();
-    }
-    return 0;
-}
-
-// A child process whose log lines are kept, stopped at the end of the test.
-class Program
-{
-public:
-    Program(const QString& name, const QStringList& arguments, const QString& monitorToken)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), monitorToken);
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&process, &QProcess::readyRead, &process, [this] { output += process.readAll(); });
-        process.start(ProgramPath(name), arguments);
-    }
-    ~Program()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.kill();
-        process.waitForFinished(5000);
-    }
-
-    // The port of the line "[Relay] Listening. Address=ws://127.0.0.1:PORT".
-    quint16 RelayPort()
-    {
-        const QByteArray marker = "[Relay] Listening. Address=ws://127.0.0.1:";
-        PumpUntil([&] { return output.contains(marker) || process.state() == QProcess::NotRunning; }, 10000);
-        const qsizetype at = output.indexOf(marker);
-        if (at < 0)
-            return 0;
-        QByteArray digits;
-        for (qsizetype i = at + marker.size(); i < output.size() && std::isdigit(std::uint8_t(output[i])); ++i)
-            digits.append(output[i]);
-        return quint16(digits.toUInt());
-    }
-
-    QProcess process;
-    QByteArray output;
-};
-
-struct Account
-{
-    QString token;
-    QString userId;
-};
-
-Account Register(quint16 backendPort, const QString& name)
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/auth/register").arg(backendPort)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    const QJsonObject body{
-        {"username", name},    {"displayName", name}, {"password", "pass-word-1"},   {"pvnToken", ""},
-        {"platform", "Linux"}, {"appVersion", "1.0"}, {"deviceId", "device-" + name}};
-    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
-    PumpUntil([reply] { return reply->isFinished(); }, 10000);
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return {answer[u"accessToken"].toString(), answer[u"user"].toObject()[u"id"].toString()};
+    auto program = std::make_unique<ChildProcess>();
+    program->Start(
+        ProgramPath(name), arguments,
+        {.variables = {{QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), QStringLiteral("monitor-of-the-programs")}}});
+    return program;
 }
 
 const QString ProgramMonitorToken = QStringLiteral("monitor-of-the-programs");
@@ -498,32 +425,30 @@ TEST(RelayPrograms, QuenzalRelayChecksTokensWithTheBackendAndStopsOnSigterm)
     QTemporaryDir data;
     const quint16 backendPort = FreePortPair();
     ASSERT_NE(backendPort, 0);
-    Program backend(QStringLiteral("quenzal-local"), {"--port", QString::number(backendPort), "--data", data.path()},
-                    ProgramMonitorToken);
-    ASSERT_NE(backend.RelayPort(), 0) << backend.output.toStdString();
-    Program relay(QStringLiteral("quenzal-relay"),
-                  {"--listen", "127.0.0.1:0", "--backend", QStringLiteral("http://127.0.0.1:%1").arg(backendPort)},
-                  ProgramMonitorToken);
-    const quint16 relayPort = relay.RelayPort();
-    ASSERT_NE(relayPort, 0) << relay.output.toStdString();
+    const auto backend =
+        StartProgram(QStringLiteral("quenzal-local"), {"--port", QString::number(backendPort), "--data", data.path()});
+    ASSERT_NE(AwaitRelayPort(*backend), 0) << backend->Output().toStdString();
+    const QString backendUrl = QStringLiteral("http://127.0.0.1:%1").arg(backendPort);
+    const auto relay =
+        StartProgram(QStringLiteral("quenzal-relay"), {"--listen", "127.0.0.1:0", "--backend", backendUrl});
+    const quint16 relayPort = AwaitRelayPort(*relay);
+    ASSERT_NE(relayPort, 0) << relay->Output().toStdString();
 
-    const Account account = Register(backendPort, QStringLiteral("samira"));
-    ASSERT_FALSE(account.token.isEmpty());
+    const RegisteredAccount account = RegisterAccount(backendUrl, QStringLiteral("samira"));
+    ASSERT_FALSE(account.accessToken.isEmpty());
     Table table = OpenTable(QStringLiteral("ws://127.0.0.1:%1").arg(relayPort), QStringLiteral("Program table"),
-                            ProgramMonitorToken, account.token);
+                            ProgramMonitorToken, account.accessToken);
     EXPECT_EQ(table.user, account.userId);
     ExpectRoundTrip(table);
-    EXPECT_FALSE(relay.output.contains(account.token.toUtf8())) << "the token was logged";
+    EXPECT_FALSE(relay->Output(1 << 20).contains(account.accessToken)) << "the token was logged";
 
-    relay.process.terminate();
+    relay->Signal(SIGTERM);
     const auto serverClosed = table.server->AwaitClose();
     const auto playerClosed = table.player->AwaitClose();
     ASSERT_TRUE(serverClosed && playerClosed);
     EXPECT_EQ(serverClosed->reason, u"Timeout");
     EXPECT_EQ(playerClosed->reason, u"Timeout");
-    ASSERT_TRUE(PumpUntil([&] { return relay.process.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(relay.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(relay.process.exitCode(), 0);
+    EXPECT_TRUE(relay->AwaitExit(0));
 }
 
 TEST(RelayPrograms, QuenzalLocalRunsARelayOnTheNextPortThatKnowsItsAccounts)
@@ -531,14 +456,15 @@ TEST(RelayPrograms, QuenzalLocalRunsARelayOnTheNextPortThatKnowsItsAccounts)
     QTemporaryDir data;
     const quint16 backendPort = FreePortPair();
     ASSERT_NE(backendPort, 0);
-    Program local(QStringLiteral("quenzal-local"), {"--port", QString::number(backendPort), "--data", data.path()},
-                  ProgramMonitorToken);
-    ASSERT_EQ(local.RelayPort(), backendPort + 1) << local.output.toStdString();
+    const auto local =
+        StartProgram(QStringLiteral("quenzal-local"), {"--port", QString::number(backendPort), "--data", data.path()});
+    ASSERT_EQ(AwaitRelayPort(*local), backendPort + 1) << local->Output().toStdString();
 
-    const Account account = Register(backendPort, QStringLiteral("yusuf"));
-    ASSERT_FALSE(account.token.isEmpty());
+    const RegisteredAccount account =
+        RegisterAccount(QStringLiteral("http://127.0.0.1:%1").arg(backendPort), QStringLiteral("yusuf"));
+    ASSERT_FALSE(account.accessToken.isEmpty());
     const QString relayUrl = QStringLiteral("ws://127.0.0.1:%1").arg(backendPort + 1);
-    Table table = OpenTable(relayUrl, QStringLiteral("Local table"), ProgramMonitorToken, account.token);
+    Table table = OpenTable(relayUrl, QStringLiteral("Local table"), ProgramMonitorToken, account.accessToken);
     EXPECT_EQ(table.user, account.userId);
     ExpectRoundTrip(table);
 

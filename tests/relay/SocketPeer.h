@@ -5,9 +5,9 @@
 
 #include "engine/json/Json.h"
 #include "realtime/wire/RelayWire.h"
+#include "support/process/ChildProcess.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QWebSocket>
@@ -25,15 +25,6 @@
 
 namespace Velkaro::Testing
 {
-
-// Runs the event loop until the condition holds, for at most the time given.
-inline bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
 
 // This process's resident memory in KiB.
 inline qint64 ResidentKilobytes()
