@@ -8,6 +8,7 @@
 #include "engine/settings/FileProtectedStore.h"
 #include "engine/system/DataFolder.h"
 #include "engine/system/DesktopDevice.h"
+#include "launch/server/DedicatedServerOptions.h"
 #include "realtime/RelayLink.h"
 #include "realtime/WebSocketTransport.h"
 #include "ui/DeviceWindow.h"
@@ -30,15 +31,6 @@ Engine::RuntimeOptions OptionsFor(const Engine::TimeSource& time, bool headless)
     return Engine::RuntimeOptions{.time = &time, .headless = headless};
 }
 
-// What a table server shows the relay: the monitor token, from the environment first.
-QString TableMonitorToken(const Engine::Environment& environment)
-{
-    for (const char* name : {"VKR_TABLE_MONITOR_TOKEN", "TABLE_MONITOR_TOKEN"})
-        if (const auto token = environment.Variable(QString::fromLatin1(name)); token && !token->trimmed().isEmpty())
-            return token->trimmed();
-    return environment.ValueAfter(QStringLiteral("-vkrMonitorToken")).value_or(QString()).trimmed();
-}
-
 // The services of a real device: files in the data folder, the network, the desktop.
 void PlugDeviceServices(Engine::Runtime& runtime, Engine::Environment environment, bool withFiles)
 {
@@ -47,8 +39,8 @@ void PlugDeviceServices(Engine::Runtime& runtime, Engine::Environment environmen
     runtime.SetEnvironment(environment);
     Realtime::SetRelayTransport(runtime, std::make_unique<Realtime::WebSocketTransport>(runtime));
     Realtime::SetCredentialSource(runtime, [&runtime](Realtime::PeerMode mode) {
-        if (mode == Realtime::PeerMode::Server)
-            return TableMonitorToken(runtime.GetEnvironment());
+        if (mode == Realtime::PeerMode::Server) // a table server shows the relay its monitor token
+            return OstrelTable::DedicatedTrixComplexServerBootstrap::ResolveTableMonitorToken(runtime.GetEnvironment());
         const GameSession* session = GameSession::Instance(runtime);
         return session ? session->AccessToken() : QString();
     });
@@ -68,11 +60,10 @@ void PlugDeviceServices(Engine::Runtime& runtime, Engine::Environment environmen
 
 LaunchMode ReadLaunchMode(const QStringList& arguments)
 {
+    using Bootstrap = OstrelTable::DedicatedTrixComplexServerBootstrap;
     const Engine::Environment environment(arguments, {});
-    LaunchMode mode;
-    mode.room = environment.ValueAfter(QStringLiteral("-vkrRoom")).value_or(QString()).trimmed();
-    mode.dedicatedServer = environment.HasFlag(QStringLiteral("-vkrDedicatedServer")) && !mode.room.isEmpty();
-    return mode;
+    return LaunchMode{.dedicatedServer = Bootstrap::IsDedicatedServerProcess(environment),
+                      .room = Bootstrap::ResolveRoomName(environment)};
 }
 
 bool HasDisplay()
