@@ -151,10 +151,13 @@ class SessionTest : public ::testing::Test
 {
 protected:
     // A device with a fresh session on it, not started.
-    Peer& AddPeer(const QString& userId = {})
+    Peer& AddPeer(const QString& userId = {}) { return AddPeerOn(world.AddDevice(userId)); }
+
+    // A peer on a device of the world, with the board's template and a session of its own.
+    Peer& AddPeerOn(TestDevice& device)
     {
         auto& peer = *peers.emplace_back(std::make_unique<Peer>());
-        peer.device = &world.AddDevice(userId);
+        peer.device = &device;
         Realtime::RegisterTemplate(peer.Runtime(), BoardTemplate, [despawned = &peer.despawned](Engine::Object& o) {
             o.AddComponent<Board>().despawned = despawned;
         });

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "relay/logic/Relay.h"
+#include "relay/socket/BackendTokenVerifier.h"
 
 #include <algorithm>
 #include <map>
@@ -38,7 +39,7 @@ struct Pipe
     bool PeerHears() const { return !peerGone && !peerClosed && !cut; }
 };
 
-struct LocalRelay::Core final : Relay::RelayOutput, Relay::TokenVerifier
+struct LocalRelay::Core final : Relay::RelayOutput, Relay::TokenVerifier, std::enable_shared_from_this<LocalRelay::Core>
 {
     explicit Core(const Engine::TimeSource& source) : clock(source) {}
 
@@ -103,7 +104,7 @@ struct LocalRelay::Core final : Relay::RelayOutput, Relay::TokenVerifier
         }
     }
 
-    // ---- TokenVerifier: the backend answers in the next pump.
+    // ---- TokenVerifier: the fixed table answers in the next pump, the backend when it has answered.
     void Verify(const QString& accessToken, std::function<void(Relay::Identity)> answer) override
     {
         Relay::Identity identity;
@@ -111,6 +112,17 @@ struct LocalRelay::Core final : Relay::RelayOutput, Relay::TokenVerifier
             identity.outcome = Relay::Identity::Outcome::Unavailable;
         else if (users.contains(accessToken))
             identity = {Relay::Identity::Outcome::Verified, users.value(accessToken)};
+        else if (backend)
+        {
+            // The answer may come after this relay, or this whole world, has gone.
+            backend->Verify(accessToken, [core = weak_from_this(), generation = relayGeneration,
+                                          answer = std::move(answer)](Relay::Identity verified) {
+                const auto alive = core.lock();
+                if (alive && alive->relay && generation == alive->relayGeneration)
+                    answer(std::move(verified));
+            });
+            return;
+        }
         else
             identity.outcome = Relay::Identity::Outcome::Refused;
         Queue(Now(), [this, generation = relayGeneration, answer = std::move(answer), identity] {
@@ -131,6 +143,7 @@ struct LocalRelay::Core final : Relay::RelayOutput, Relay::TokenVerifier
     std::map<Relay::ConnectionId, std::shared_ptr<Pipe>> pipes;
     Relay::ConnectionId nextConnection = 0;
     QHash<QString, QString> users;
+    std::unique_ptr<Relay::TokenVerifier> backend;
     bool backendAvailable = true;
     double latency = 0;
 };
@@ -243,6 +256,11 @@ LocalRelay::~LocalRelay() = default;
 void LocalRelay::SetUser(const QString& token, const QString& userId)
 {
     _core->users.insert(token, userId);
+}
+
+void LocalRelay::AskBackend(AskMe askMe)
+{
+    _core->backend = std::make_unique<Relay::BackendTokenVerifier>(std::move(askMe));
 }
 
 void LocalRelay::SetBackendAvailable(bool available)

@@ -9,9 +9,11 @@
 #include "engine/log/Log.h"
 #include "realtime/RelayLink.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Velkaro::Engine
@@ -33,8 +35,14 @@ public:
     LocalRelay(const LocalRelay&) = delete;
     LocalRelay& operator=(const LocalRelay&) = delete;
 
-    // The backend's answer to "who holds this token"; other tokens are refused.
+    // The backend's answer to "who holds this token"; other tokens are refused, or asked of the
+    // backend given to AskBackend.
     void SetUser(const QString& token, const QString& userId);
+    // The status and body of the backend's "GET /me" for the token, now or later.
+    using AskMe = std::function<void(const QString& token, std::function<void(int status, QByteArray body)> answer)>;
+    // From now on, a token that SetUser gave no answer for is checked as the real relay checks it, by
+    // asking the backend's "GET /me".
+    void AskBackend(AskMe askMe);
     // While unavailable, every token check fails with BackendUnavailable.
     void SetBackendAvailable(bool available);
     // Added to every frame from now on, each way.
