@@ -1,29 +1,41 @@
-// quenzal-local --port 3000 --data DIR [--fill-after SECONDS]: the development stand-in for the
-// outside backend, on 127.0.0.1 only, with a relay of its own on the next port (3001) that checks
-// players' tokens with this backend's accounts. Table seats still open after --fill-after seconds
-// (default 5) go to house accounts. The table monitor's token, which the relay takes from table
-// servers too, comes from VKR_TABLE_MONITOR_TOKEN, else is made at start.
+// quenzal-local --port 3000 --data DIR [--fill-after SECONDS] [--table-server PATH|none]: the
+// development stand-in for the outside backend, on 127.0.0.1 only, with a relay of its own on the next
+// port (3001) that checks players' tokens with this backend's accounts. Table seats still open after
+// --fill-after seconds (default 5) go to house accounts. The table monitor's token, which the relay
+// takes from table servers too, comes from VKR_TABLE_MONITOR_TOKEN, else is made at start.
+//
+// Each table is played by a `quenzal` child process, the one beside this program unless --table-server
+// names another ("none" starts no table servers): a free table's from when it opens, a paid table's
+// from when its four seats are taken, until the table is over. A table whose server dies is cancelled
+// and refunded. SIGTERM or SIGINT stops every table server, then ends the process with 0; should this
+// process die, the kernel ends its children.
 
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/system/Environment.h"
+#include "engine/system/StopSignals.h"
 #include "local_backend/http/HttpAdapter.h"
 #include "local_backend/logic/LocalBackend.h"
 #include "local_backend/logic/Secrets.h"
 #include "local_backend/logic/Store.h"
+#include "local_backend/tables/ProcessTableServerLauncher.h"
 #include "relay/socket/BackendTokenVerifier.h"
 #include "relay/socket/RelaySocketServer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 
 #include <cstdio>
 
 using namespace Velkaro;
+using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    Engine::StopSignals::Block(); // before any thread starts
     QCoreApplication application(argc, argv);
     const Engine::Environment environment = Engine::Environment::OfProcess(application.arguments(), true);
     Engine::Log log;
@@ -37,7 +49,8 @@ int main(int argc, char** argv)
     const int fillAfter = environment.ValueAfter(u"--fill-after").value_or(QStringLiteral("5")).toInt(&fillReadable);
     if (!portReadable || port < 1 || port > 65534 || !folder || !fillReadable || fillAfter < 0)
     {
-        std::fputs("usage: quenzal-local --port PORT --data FOLDER [--fill-after SECONDS]\n", stderr);
+        std::fputs("usage: quenzal-local --port PORT --data FOLDER [--fill-after SECONDS] [--table-server PATH|none]\n",
+                   stderr);
         return 2;
     }
 
@@ -54,6 +67,22 @@ int main(int argc, char** argv)
     log.Info("[LocalBackend] Monitor token {0}.",
              monitorTokenGiven ? "taken from VKR_TABLE_MONITOR_TOKEN" : "made at start");
 
+    const QString tableServer = environment.ValueAfter(u"--table-server")
+                                    .value_or(QDir(QCoreApplication::applicationDirPath()).filePath(u"quenzal"_s));
+    std::unique_ptr<LocalBackend::ProcessTableServerLauncher> launcher;
+    if (tableServer == u"none")
+        log.Info("[LocalBackend] No table servers are started.");
+    else if (!QFileInfo(tableServer).isExecutable())
+        log.Warning("[LocalBackend] No table servers are started: the program is missing. Program={0}", tableServer);
+    else
+        launcher = std::make_unique<LocalBackend::ProcessTableServerLauncher>(
+            LocalBackend::TableServerProcessOptions{.program = QFileInfo(tableServer).absoluteFilePath(),
+                                                    .backendBaseUrl = u"http://127.0.0.1:%1"_s.arg(port),
+                                                    .relayUrl = u"ws://127.0.0.1:%1"_s.arg(port + 1),
+                                                    .monitorToken = monitorToken},
+            log);
+    options.tables.launcher = launcher.get();
+
     std::unique_ptr<LocalBackend::Backend> backend;
     try
     {
@@ -65,6 +94,10 @@ int main(int argc, char** argv)
         log.Error("[LocalBackend] The store cannot be used. Reason={0}", failure.what());
         return 1;
     }
+    if (launcher)
+        launcher->SetOnEnded([&backend](const QString& tableKey) {
+            backend->TableServerEnded(tableKey, QDateTime::currentDateTimeUtc());
+        });
 
     LocalBackend::HttpAdapter server(*backend);
     if (server.Listen(quint16(port)) == 0)
@@ -92,5 +125,13 @@ int main(int argc, char** argv)
         return 1;
     }
     log.Info("[Relay] Listening. Address=ws://127.0.0.1:{0}", relayPort);
-    return application.exec();
+
+    const Engine::StopSignals stopSignals([&](int) {
+        log.Info("[LocalBackend] Stopping. TableServers={0}", launcher ? launcher->RunningCount() : 0);
+        application.exit(0);
+    });
+    const int code = application.exec();
+    if (launcher)
+        launcher->StopAll();
+    return code;
 }

@@ -5,19 +5,16 @@
 
 #include "engine/log/Log.h"
 #include "engine/system/Environment.h"
+#include "engine/system/StopSignals.h"
 #include "relay/socket/BackendTokenVerifier.h"
 #include "relay/socket/RelaySocketServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 using namespace Velkaro;
 
@@ -60,13 +57,9 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    // The stop signals are read from a descriptor in the event loop, never handled in a signal
-    // handler; they are blocked before any thread starts, so every thread inherits the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // The stop signals are read in the event loop, never handled in a signal handler; they are
+    // blocked before any thread starts, so every thread inherits the mask.
+    Engine::StopSignals::Block();
 
     QCoreApplication application(argc, argv);
     const Engine::Environment environment = Engine::Environment::OfProcess(application.arguments(), true);
@@ -95,15 +88,9 @@ int main(int argc, char** argv)
     log.Info("[Relay] Listening. Address=ws://{0}:{1}, Backend={2}, OpenFiles={3}", listen->host, port,
              backend.toString(), openFiles);
 
-    const int stopDescriptor = signalfd(-1, &stopSignals, SFD_NONBLOCK | SFD_CLOEXEC);
-    QSocketNotifier stopNotifier(stopDescriptor, QSocketNotifier::Read);
     QTimer stopping;
     QDeadlineTimer stopDeadline;
-    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &stopNotifier, [&] {
-        signalfd_siginfo info{};
-        while (read(stopDescriptor, &info, sizeof(info)) == sizeof(info))
-        {
-        }
+    const Engine::StopSignals stopSignals([&](int) {
         if (stopping.isActive())
             return;
         log.Info("[Relay] Stopping. Connections={0}", server.SocketCount());
@@ -116,7 +103,5 @@ int main(int argc, char** argv)
         if (server.SocketCount() == 0 || stopDeadline.hasExpired())
             application.exit(0);
     });
-    const int code = application.exec();
-    close(stopDescriptor);
-    return code;
+    return application.exec();
 }

@@ -8,6 +8,7 @@
 #include "engine/settings/FileProtectedStore.h"
 #include "engine/system/DataFolder.h"
 #include "engine/system/DesktopDevice.h"
+#include "engine/system/StopSignals.h"
 #include "launch/server/DedicatedServerOptions.h"
 #include "realtime/RelayLink.h"
 #include "realtime/WebSocketTransport.h"
@@ -96,6 +97,9 @@ int RunClient(int argc, char** argv)
 
 int RunTableServer(int argc, char** argv, const LaunchMode& mode)
 {
+    // The backend that started this server stops it with SIGTERM: the server then ends with 0. The
+    // signals are blocked before any thread starts and read in the event loop.
+    Engine::StopSignals::Block();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quenzal"));
     Engine::WallTimeSource time(Engine::WallTimeSource::RateFromText(std::getenv("VKR_CLOCK_RATE")));
@@ -105,6 +109,10 @@ int RunTableServer(int argc, char** argv, const LaunchMode& mode)
     Engine::RuntimeDriver driver(runtime);
     runtime.Start(ProgramInstallers(), QStringLiteral("GameTableScene"));
     driver.Schedule();
+    const Engine::StopSignals stopSignals([&](int) {
+        runtime.GetLog().Warning("[DedicatedTable] Stopping room {0}.", mode.room);
+        application.exit(0);
+    });
     return application.exec();
 }
 

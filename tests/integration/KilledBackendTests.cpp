@@ -120,7 +120,9 @@ TEST(KilledBackend, TheLedgerBalancesAfterBeingKilledAtRandomMomentsAndRestarted
         QProcess program;
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.setStandardOutputFile(QProcess::nullDevice());
-        program.start(LocalBackendProgram(), {"--port", QString::number(port), "--data", folder.path()});
+        // No table servers: the players here only join and leave.
+        program.start(LocalBackendProgram(),
+                      {"--port", QString::number(port), "--data", folder.path(), "--table-server", "none"});
         ASSERT_TRUE(program.waitForStarted(5'000));
 
         Engine::QtHttpTransport transport;

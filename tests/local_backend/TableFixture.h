@@ -26,7 +26,9 @@ public:
     {
         started.push_back({tableKey, gameMode, entryFee, roster});
     }
+    void Stop(const QString& tableKey) override { stopped.push_back(tableKey); }
     std::vector<StartedTable> started;
+    std::vector<QString> stopped;
 };
 
 class TableFixture : public BackendFixture

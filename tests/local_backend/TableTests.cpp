@@ -91,13 +91,13 @@ TEST_F(TableTest, FourJoinsFillATableThatThenPlaysOnItsServer)
         EXPECT_EQ(joined.tableKey, key);
         EXPECT_EQ(joined.status, i < 3 ? "waiting" : "playing");
         EXPECT_EQ(joined.table->players.size(), std::size_t(i + 1));
-        EXPECT_EQ(launcher.started.size(), i < 3 ? 0u : 1u);
     }
+    // A free table's server was started when the table opened, with the one seat then taken.
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].tableKey, key);
     EXPECT_EQ(launcher.started[0].gameMode, "FortyOne");
-    ASSERT_EQ(launcher.started[0].roster.size(), 4u);
-    EXPECT_EQ(launcher.started[0].roster[3].userId, players[3].userId);
+    ASSERT_EQ(launcher.started[0].roster.size(), 1u);
+    EXPECT_EQ(launcher.started[0].roster[0].userId, players[0].userId);
 
     // A fifth player opens the next table.
     const Account fifth = Register("player4", "device-4");
@@ -110,7 +110,6 @@ TEST_F(TableTest, SeatsStillOpenAfterTheFillDelayGoToHouseAccounts)
     const QString key = Joined(JoinFree(player)).tableKey;
     Wait(4);
     EXPECT_EQ(Joined(Call("GET", "/api/tables/active", player.token)).status, "waiting");
-    EXPECT_TRUE(launcher.started.empty());
     Wait(1);
     const auto active = Joined(Call("GET", "/api/tables/active", player.token));
     EXPECT_TRUE(active.active);
@@ -122,9 +121,9 @@ TEST_F(TableTest, SeatsStillOpenAfterTheFillDelayGoToHouseAccounts)
         EXPECT_TRUE(active.table->players[seat].isBot);
         EXPECT_EQ(active.table->players[seat].userId, "");
     }
+    // Its server, started while it waited, is not started again.
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_FALSE(launcher.started[0].roster[0].isHouse);
-    EXPECT_TRUE(launcher.started[0].roster[3].isHouse);
     Wait(10);
     Call("GET", "/api/tables/active", player.token);
     EXPECT_EQ(launcher.started.size(), 1u);
@@ -171,8 +170,11 @@ TEST_F(TableTest, ReconnectAndLeaveRefuseWithTheWordsTheClientTests)
 
 TEST_F(TableTest, LeavingADealtTableKeepsTheSeatForTheReferee)
 {
-    const Account player = Players(1)[0];
+    // Two players, so that one is still at the table when the other leaves.
+    const std::vector<Account> players = Players(2);
+    const Account& player = players[0];
     const QString key = Joined(JoinFree(player)).tableKey;
+    EXPECT_EQ(Joined(JoinFree(players[1])).tableKey, key);
     Wait(5);
     const Reply left = Leave(player, key);
     ASSERT_EQ(left.status, 200);

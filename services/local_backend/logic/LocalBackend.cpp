@@ -131,20 +131,20 @@ Reply Backend::Handle(const Request& request)
                 _tables->FillDueTables(context.now);
                 filling.Commit();
             }
-            _tables->LaunchFilled();
+            _tables->CallLauncher();
             Transaction transaction(*_store);
             reply = Route(context);
             if (reply.status < 400)
             {
                 transaction.Commit();
-                _tables->LaunchFilled();
+                _tables->CallLauncher();
             }
             else
-                _tables->DropFilled();
+                _tables->DropLauncherCalls();
         }
         catch (const std::exception& failure)
         {
-            _tables->DropFilled();
+            _tables->DropLauncherCalls();
             _log.Error("[LocalBackend] Request failed. Path={0}, Reason={1}", context.path, failure.what());
             reply = Error(500, "internal_error", QStringLiteral("The request could not be completed."));
         }
@@ -152,6 +152,28 @@ Reply Backend::Handle(const Request& request)
     reply.headers.emplace_back("Date", HttpDate(context.now));
     reply.headers.emplace_back("Cache-Control", "no-store");
     return reply;
+}
+
+void Backend::TableServerEnded(const QString& tableKey, const QDateTime& now)
+{
+    try
+    {
+        Transaction transaction(*_store);
+        const bool cancelled = _tables->ServerEnded(tableKey, now.toUTC());
+        transaction.Commit();
+        // The server is gone already; what is left to tell the launcher is nothing.
+        _tables->DropLauncherCalls();
+        if (cancelled)
+            _log.Warning("[LocalBackend] A table's server ended while the table was open; it is cancelled. "
+                         "TableKey={0}",
+                         tableKey);
+    }
+    catch (const std::exception& failure)
+    {
+        _tables->DropLauncherCalls();
+        _log.Error("[LocalBackend] A table whose server ended could not be cancelled. TableKey={0}, Reason={1}",
+                   tableKey, failure.what());
+    }
 }
 
 Reply Backend::Route(Context& context)

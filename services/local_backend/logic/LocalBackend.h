@@ -66,6 +66,10 @@ public:
 
     Reply Handle(const Request& request);
 
+    // Called by the table server launcher when a table's server ended without being told to: a table
+    // still open is cancelled and its fees refunded, as a cancel does; one that is over stays as it is.
+    void TableServerEnded(const QString& tableKey, const QDateTime& now);
+
     // The ledger's faults, empty when the books balance (see Ledger::Audit).
     std::vector<QString> AuditLedger();
     bool IsMonitorToken(QStringView token) const;

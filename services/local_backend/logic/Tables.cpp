@@ -324,8 +324,9 @@ void Tables::StartIfFull(const QString& tableKey, const QString& now)
         _store.Run(QStringLiteral("UPDATE game_tables SET status = 'playing', updated_at = ? WHERE table_key = ? AND "
                                   "status = 'waiting' AND (SELECT COUNT(*) FROM table_seats WHERE table_key = ?) = 4"),
                    {now, tableKey, tableKey});
-    if (started.numRowsAffected() == 1)
-        _filled.push_back(tableKey);
+    // A free table's server has served it since it opened.
+    if (started.numRowsAffected() == 1 && Load(tableKey)->IsPaid())
+        _launcherCalls.push_back({tableKey, true});
 }
 
 Reply Tables::JoinFree(qint64 userId, const QByteArray& body, const QDateTime& now)
@@ -404,6 +405,8 @@ Reply Tables::Join(qint64 userId, const QString& gameMode, int entryFee, const Q
         _store.Run(QStringLiteral("INSERT INTO game_tables (table_key, game_mode, entry_fee, status, pot_account_id, "
                                   "created_at, updated_at) VALUES (?, ?, ?, 'waiting', ?, ?, ?)"),
                    {key, gameMode, entryFee, pot, nowText, nowText});
+        if (entryFee == 0)
+            _launcherCalls.push_back({key, true});
     }
     SeatPlayer(*Load(key), userId, avatarKey, nowText);
     StartIfFull(key, nowText);
@@ -459,16 +462,31 @@ Reply Tables::Leave(qint64 userId, const QString& tableKey, const QDateTime& now
         _store.Run(QStringLiteral("DELETE FROM table_seats WHERE table_key = ? AND seat_index = ?"),
                    {tableKey, seat->seatIndex});
         if (seats.size() == 1)
+        {
             _store.Run(QStringLiteral("UPDATE game_tables SET status = 'cancelled', outcome = CASE WHEN entry_fee > 0 "
                                       "THEN 'refunded' ELSE '' END, cancel_reason = 'all_players_left', "
                                       "updated_at = ? WHERE table_key = ?"),
                        {nowText, tableKey});
+            StopServer(tableKey);
+        }
     }
     else
     {
         // Once dealt, the seat stays and the referee plays it.
         _store.Run(QStringLiteral("UPDATE table_seats SET left_at = ? WHERE table_key = ? AND seat_index = ?"),
                    {nowText, tableKey, seat->seatIndex});
+        // A free table that only house seats still play is of no use to anyone: it ends. A paid one
+        // plays on for its pot.
+        const bool realPlayerLeft = std::ranges::any_of(seats, [&](const SeatRow& other) {
+            return other.userId != 0 && other.userId != userId && other.leftAt.isEmpty();
+        });
+        if (!table->IsPaid() && table->status == u"playing" && !realPlayerLeft)
+        {
+            _store.Run(QStringLiteral("UPDATE game_tables SET status = 'cancelled', cancel_reason = "
+                                      "'all_players_left', updated_at = ? WHERE table_key = ?"),
+                       {nowText, tableKey});
+            StopServer(tableKey);
+        }
     }
     return Json(
         GameTableLeaveResponseDto{.message = QStringLiteral("Left the table."), .table = Record(*Load(tableKey))});
@@ -528,14 +546,20 @@ void Tables::FillDueTables(const QDateTime& now)
     }
 }
 
-void Tables::LaunchFilled()
+void Tables::CallLauncher()
 {
-    std::vector<QString> filled;
-    filled.swap(_filled);
+    std::vector<LauncherCall> calls;
+    calls.swap(_launcherCalls);
     if (!_settings.launcher)
         return;
-    for (const QString& key : filled)
+    for (const LauncherCall& call : calls)
     {
+        const QString& key = call.tableKey;
+        if (!call.start)
+        {
+            _settings.launcher->Stop(key);
+            continue;
+        }
         const TableRow table = *Load(key);
         std::vector<TableRosterSeat> roster;
         for (const SeatRow& seat : LoadSeats(_store, key))
@@ -704,6 +728,7 @@ Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& reques
                               "WHERE table_key = ?"),
                {settled.status, Text(settled.outcome), Text(settled.winnerUserId), settled.winnerType, settled.totalPot,
                 settled.prizeAmount, settled.systemAmount, Text(settled.finishReason.left(200)), nowText, settled.key});
+    StopServer(settled.key);
     return answer(settled, false);
 }
 
@@ -722,8 +747,25 @@ Reply Tables::CancelPaid(TableCaller caller, const QByteArray& body, const QDate
     if (table.status == u"finished")
         return Error(409, "table_settled", QStringLiteral("The table paid its prize; nothing is refunded."));
 
+    const QString reason =
+        request->reason.trimmed().isEmpty() ? QStringLiteral("cancelled") : request->reason.trimmed();
+    const qint64 refunded = Cancel(table, reason, TimeText(now));
+    return Json(PaidTableCancelResponseDto{
+        .tableKey = table.key, .status = QStringLiteral("cancelled"), .refunded = refunded, .alreadyCancelled = false});
+}
+
+bool Tables::ServerEnded(const QString& tableKey, const QDateTime& now)
+{
+    const auto table = Load(tableKey);
+    if (!table || !table->IsOpen())
+        return false;
+    Cancel(*table, QStringLiteral("table_server_ended"), TimeText(now));
+    return true;
+}
+
+qint64 Tables::Cancel(const TableRow& table, const QString& reason, const QString& nowText)
+{
     // Every fee goes back to whoever paid it: the wallets, and the house for its seats.
-    const QString nowText = TimeText(now);
     qint64 refunded = 0;
     std::vector<LedgerEntry> entries{{table.potAccount, 0}};
     for (const SeatRow& seat : LoadSeats(_store, table.key))
@@ -738,14 +780,12 @@ Reply Tables::CancelPaid(TableCaller caller, const QByteArray& body, const QDate
     entries.front().amount = -refunded;
     if (refunded > 0)
         _ledger.Transfer(QStringLiteral("table_cancel_refund"), Reference(table.key), entries, nowText);
-    const QString reason =
-        request->reason.trimmed().isEmpty() ? QStringLiteral("cancelled") : request->reason.trimmed();
     _store.Run(QStringLiteral("UPDATE game_tables SET status = 'cancelled', outcome = CASE WHEN entry_fee > 0 THEN "
                               "'refunded' ELSE '' END, refunded = ?, cancel_reason = ?, updated_at = ? "
                               "WHERE table_key = ?"),
                {refunded, reason.left(200), nowText, table.key});
-    return Json(PaidTableCancelResponseDto{
-        .tableKey = table.key, .status = QStringLiteral("cancelled"), .refunded = refunded, .alreadyCancelled = false});
+    StopServer(table.key);
+    return refunded;
 }
 
 } // namespace Velkaro::LocalBackend

@@ -8,8 +8,10 @@
 // table's pot; leaving before the deal gives it back. The pot is then either paid out or refunded,
 // once: every repeat of start, settle, finalize or cancel answers ok with what was done.
 //
-// Each call runs inside the caller's transaction. Table servers are asked for only through
-// LaunchFilled, after that transaction is committed.
+// Each call runs inside the caller's transaction. Table servers are started and stopped only through
+// CallLauncher, after that transaction is committed: a free table's when it opens, a paid table's when
+// its four seats are taken; each is stopped when its table is over, or a free table's when no real
+// player is left on it.
 
 #include "local_backend/logic/Exchange.h"
 #include "local_backend/logic/TableServerLauncher.h"
@@ -70,10 +72,15 @@ public:
 
     // Gives the open seats of tables that have waited fillAfterSeconds to house accounts.
     void FillDueTables(const QDateTime& now);
-    // After a commit: asks for the server of each table that the committed work filled.
-    void LaunchFilled();
-    // After a rollback: forgets them.
-    void DropFilled() { _filled.clear(); }
+    // The table's server ended without being told to: a table still open is cancelled, and a paid
+    // one's fees refunded, as a cancel does. False when the table was over already (or is unknown).
+    bool ServerEnded(const QString& tableKey, const QDateTime& now);
+
+    // After a commit: starts and stops the servers of the tables that the committed work opened,
+    // filled or ended.
+    void CallLauncher();
+    // After a rollback: forgets those calls.
+    void DropLauncherCalls() { _launcherCalls.clear(); }
 
 private:
     Reply Join(qint64 userId, const QString& gameMode, int entryFee, const QString& avatarKey,
@@ -83,6 +90,9 @@ private:
     void SeatPlayer(const TableRow& table, qint64 userId, const QString& avatarKey, const QString& now);
     void StartIfFull(const QString& tableKey, const QString& now);
     Reply Settle(TableCaller caller, const PaidTableSettleRequestDto& request, const QDateTime& now);
+    // Gives every fee back to whoever paid it and marks the table cancelled; the amount refunded.
+    qint64 Cancel(const TableRow& table, const QString& reason, const QString& now);
+    void StopServer(const QString& tableKey) { _launcherCalls.push_back({tableKey, false}); }
     // The refusal for a caller who may not act on the table; none when the caller may.
     std::optional<Reply> RefuseCaller(TableCaller caller, const QString& tableKey);
     std::optional<TableRow> Load(const QString& tableKey);
@@ -96,7 +106,12 @@ private:
     Ledger& _ledger;
     Engine::Random& _random;
     TableSettings _settings;
-    std::vector<QString> _filled;
+    struct LauncherCall
+    {
+        QString tableKey;
+        bool start = false; // else stop
+    };
+    std::vector<LauncherCall> _launcherCalls;
 };
 
 } // namespace Velkaro::LocalBackend

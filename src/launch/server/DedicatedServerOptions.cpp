@@ -55,6 +55,12 @@ QString Unescape(QStringView piece)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(piece.toUtf8()));
 }
 
+// Everything but letters, digits and "-._~" is escaped, "," "|" and "%" among them.
+QString Escape(const QString& piece)
+{
+    return QString::fromLatin1(piece.toUtf8().toPercentEncoding());
+}
+
 } // namespace
 
 bool Bootstrap::IsDedicatedServerProcess(const Engine::Environment& environment)
@@ -152,6 +158,15 @@ QList<TableSeatState> Bootstrap::ParseRosterSeats(const QString& text, bool auto
     }
     std::ranges::stable_sort(seats, {}, &TableSeatState::seatIndex);
     return seats;
+}
+
+QString Bootstrap::FormatRosterText(const QList<TableSeatState>& seats)
+{
+    QStringList entries;
+    for (const TableSeatState& seat : seats)
+        if (!IsBlank(seat.userId))
+            entries << u"%1,%2,%3"_s.arg(seat.seatIndex).arg(Escape(seat.userId), Escape(seat.displayName));
+    return entries.join(u'|');
 }
 
 QStringList Bootstrap::RedactedArguments(const QStringList& arguments)

@@ -86,6 +86,9 @@ public:
     // The seats of a roster text; entries with a seat outside 0..3, a blank user id or fewer than three
     // pieces are skipped. A blank name reads "Player <userId>".
     static QList<Table::TableSeatState> ParseRosterSeats(const QString& text, bool autoControlled);
+    // The roster text of the seats, which ParseRosterSeats reads back: seats without a user id are left
+    // out, and the user id and the name are escaped so that no "," or "|" of theirs splits an entry.
+    static QString FormatRosterText(const QList<Table::TableSeatState>& seats);
     // The arguments as they may be logged: every value of "-vkrMonitorToken" replaced.
     static QStringList RedactedArguments(const QStringList& arguments);
 };

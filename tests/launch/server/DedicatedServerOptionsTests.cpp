@@ -165,6 +165,23 @@ TEST(DedicatedServerOptionsTest, ALaterRosterEntryReplacesOneOnTheSameSeatOrForT
         EXPECT_EQ(Brief(Bootstrap::ParseRosterSeats(QString::fromUtf8(text), false)), seats) << text;
 }
 
+TEST(DedicatedServerOptionsTest, AWrittenRosterReadsBackSeatForSeat)
+{
+    auto seat = [](int index, const QString& userId, const QString& name) {
+        return TableSeatState{.seatIndex = index, .displayName = name, .userId = userId};
+    };
+    // Names and ids holding the separators, the escape sign, blanks and letters beyond ASCII; a seat
+    // without a user id (a house seat) is left out.
+    const QList<TableSeatState> seats = {seat(0, u"7"_s, u"Ann, the first | of %20 them"_s),
+                                         seat(1, u""_s, u"house-2"_s), seat(2, u"u|2,x"_s, u"\u00e9l\u00e9"_s),
+                                         seat(3, u"9"_s, u" Bo "_s)};
+    const QString text = Bootstrap::FormatRosterText(seats);
+    EXPECT_EQ(text.count(u'|'), 2) << text.toStdString();
+    EXPECT_EQ(Brief(Bootstrap::ParseRosterSeats(text, true)),
+              (QStringList{u"0:7:Ann, the first | of %20 them"_s, u"2:u|2,x:\u00e9l\u00e9"_s, u"3:9: Bo "_s}));
+    EXPECT_EQ(Bootstrap::FormatRosterText({}), u""_s);
+}
+
 TEST(DedicatedServerOptionsTest, ARosterSeatIsAHumanWithNoPlayerYet)
 {
     const QList<TableSeatState> seats = Bootstrap::ParseRosterSeats(u"2,u-7,Nour"_s, true);
