@@ -33,6 +33,82 @@
 using namespace Velkaro;
 using namespace Qt::StringLiterals;
 
+namespace
+{
+
+struct CommandLine
+{
+    int port = 3000;
+    QString folder;
+    int fillAfter = 5;
+    QString tableServer; // a program's path, or "none"
+};
+
+std::optional<CommandLine> ReadCommandLine(const Engine::Environment& environment)
+{
+    bool portReadable = true;
+    bool fillReadable = true;
+    CommandLine line;
+    line.port = environment.ValueAfter(u"--port").value_or(QStringLiteral("3000")).toInt(&portReadable);
+    line.fillAfter = environment.ValueAfter(u"--fill-after").value_or(QStringLiteral("5")).toInt(&fillReadable);
+    line.tableServer = environment.ValueAfter(u"--table-server")
+                           .value_or(QDir(QCoreApplication::applicationDirPath()).filePath(u"quenzal"_s));
+    const std::optional<QString> folder = environment.ValueAfter(u"--data");
+    // The relay takes the next port, so the last port is not ours to take.
+    if (!portReadable || line.port < 1 || line.port > 65534 || !folder || !fillReadable || line.fillAfter < 0)
+        return std::nullopt;
+    line.folder = *folder;
+    return line;
+}
+
+// Made here rather than by the backend, so that the backend and the relay share it.
+QString MonitorToken(const Engine::Environment& environment, Engine::Random& random, Engine::Log& log)
+{
+    const QString given = environment.Variable(QStringLiteral("VKR_TABLE_MONITOR_TOKEN")).value_or(QString());
+    const bool isGiven = !given.trimmed().isEmpty();
+    log.Info("[LocalBackend] Monitor token {0}.", isGiven ? "taken from VKR_TABLE_MONITOR_TOKEN" : "made at start");
+    return isGiven ? given : LocalBackend::NewToken(random);
+}
+
+// None when the command line asks for no table servers or their program is missing.
+std::unique_ptr<LocalBackend::ProcessTableServerLauncher> TableServers(const CommandLine& line,
+                                                                       const QString& monitorToken, Engine::Log& log)
+{
+    if (line.tableServer == u"none")
+    {
+        log.Info("[LocalBackend] No table servers are started.");
+        return nullptr;
+    }
+    if (!QFileInfo(line.tableServer).isExecutable())
+    {
+        log.Warning("[LocalBackend] No table servers are started: the program is missing. Program={0}",
+                    line.tableServer);
+        return nullptr;
+    }
+    return std::make_unique<LocalBackend::ProcessTableServerLauncher>(
+        LocalBackend::TableServerProcessOptions{.program = QFileInfo(line.tableServer).absoluteFilePath(),
+                                                .backendBaseUrl = u"http://127.0.0.1:%1"_s.arg(line.port),
+                                                .relayUrl = u"ws://127.0.0.1:%1"_s.arg(line.port + 1),
+                                                .monitorToken = monitorToken},
+        log);
+}
+
+// The relay asks this backend who a token is, as the service's relay asks over HTTP.
+Relay::BackendTokenVerifier AccountsOf(LocalBackend::Backend& backend)
+{
+    return Relay::BackendTokenVerifier([&backend](const QString& token, auto answer) {
+        const LocalBackend::Request me{
+            .method = "GET",
+            .target = QStringLiteral("/me"),
+            .headers = {{"Authorization", "Bearer " + token.toUtf8()}, {"Accept", "application/json"}},
+            .body = {}};
+        const LocalBackend::Reply reply = backend.Handle(me);
+        answer(reply.status, reply.body);
+    });
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     Engine::StopSignals::Block(); // before any thread starts
@@ -42,47 +118,21 @@ int main(int argc, char** argv)
     log.SetFilter(Engine::LogLevel::Info);
     log.AddSink(Engine::Log::StandardError());
 
-    bool portReadable = true;
-    const int port = environment.ValueAfter(u"--port").value_or(QStringLiteral("3000")).toInt(&portReadable);
-    const std::optional<QString> folder = environment.ValueAfter(u"--data");
-    bool fillReadable = true;
-    const int fillAfter = environment.ValueAfter(u"--fill-after").value_or(QStringLiteral("5")).toInt(&fillReadable);
-    if (!portReadable || port < 1 || port > 65534 || !folder || !fillReadable || fillAfter < 0)
+    const std::optional<CommandLine> line = ReadCommandLine(environment);
+    if (!line)
     {
         std::fputs("usage: quenzal-local --port PORT --data FOLDER [--fill-after SECONDS] [--table-server PATH|none]\n",
                    stderr);
         return 2;
     }
-
-    LocalBackend::Options options{.dataFolder = *folder};
-    options.tables.fillAfterSeconds = fillAfter;
     Relay::RaiseOpenFileLimit();
     Engine::Random random;
-    // Made here rather than by the backend, so that the backend and the relay share it.
-    QString monitorToken = environment.Variable(QStringLiteral("VKR_TABLE_MONITOR_TOKEN")).value_or(QString());
-    const bool monitorTokenGiven = !monitorToken.trimmed().isEmpty();
-    if (!monitorTokenGiven)
-        monitorToken = LocalBackend::NewToken(random);
-    options.monitorToken = monitorToken;
-    log.Info("[LocalBackend] Monitor token {0}.",
-             monitorTokenGiven ? "taken from VKR_TABLE_MONITOR_TOKEN" : "made at start");
+    const QString monitorToken = MonitorToken(environment, random, log);
+    const auto launcher = TableServers(*line, monitorToken, log);
 
-    const QString tableServer = environment.ValueAfter(u"--table-server")
-                                    .value_or(QDir(QCoreApplication::applicationDirPath()).filePath(u"quenzal"_s));
-    std::unique_ptr<LocalBackend::ProcessTableServerLauncher> launcher;
-    if (tableServer == u"none")
-        log.Info("[LocalBackend] No table servers are started.");
-    else if (!QFileInfo(tableServer).isExecutable())
-        log.Warning("[LocalBackend] No table servers are started: the program is missing. Program={0}", tableServer);
-    else
-        launcher = std::make_unique<LocalBackend::ProcessTableServerLauncher>(
-            LocalBackend::TableServerProcessOptions{.program = QFileInfo(tableServer).absoluteFilePath(),
-                                                    .backendBaseUrl = u"http://127.0.0.1:%1"_s.arg(port),
-                                                    .relayUrl = u"ws://127.0.0.1:%1"_s.arg(port + 1),
-                                                    .monitorToken = monitorToken},
-            log);
+    LocalBackend::Options options{.dataFolder = line->folder, .monitorToken = monitorToken};
+    options.tables.fillAfterSeconds = line->fillAfter;
     options.tables.launcher = launcher.get();
-
     std::unique_ptr<LocalBackend::Backend> backend;
     try
     {
@@ -100,25 +150,16 @@ int main(int argc, char** argv)
         });
 
     LocalBackend::HttpAdapter server(*backend);
-    if (server.Listen(quint16(port)) == 0)
+    if (server.Listen(quint16(line->port)) == 0)
     {
-        log.Error("[LocalBackend] Cannot listen. Address=127.0.0.1:{0}", port);
+        log.Error("[LocalBackend] Cannot listen. Address=127.0.0.1:{0}", line->port);
         return 1;
     }
-    log.Info("[LocalBackend] Listening. Address=http://127.0.0.1:{0}, Data={1}", port, *folder);
+    log.Info("[LocalBackend] Listening. Address=http://127.0.0.1:{0}, Data={1}", line->port, line->folder);
 
-    // The relay asks this backend who a token is, as the service's relay asks over HTTP.
-    Relay::BackendTokenVerifier verifier([&backend](const QString& token, auto answer) {
-        const LocalBackend::Request me{
-            .method = "GET",
-            .target = QStringLiteral("/me"),
-            .headers = {{"Authorization", "Bearer " + token.toUtf8()}, {"Accept", "application/json"}},
-            .body = {}};
-        const LocalBackend::Reply reply = backend->Handle(me);
-        answer(reply.status, reply.body);
-    });
+    Relay::BackendTokenVerifier verifier = AccountsOf(*backend);
     Relay::RelaySocketServer relay(Relay::RelayOptions{.monitorToken = monitorToken}, verifier, log);
-    const int relayPort = port + 1;
+    const int relayPort = line->port + 1;
     if (relay.Listen(QHostAddress::LocalHost, quint16(relayPort)) == 0)
     {
         log.Error("[Relay] Cannot listen. Address=127.0.0.1:{0}", relayPort);
