@@ -226,12 +226,10 @@ protected:
             if (const QString fault = MakeCertificates(); !fault.isEmpty())
                 return fault;
 
-            const quint16 backendPort = FreePortPair();
-            if (!backend.Start(ProgramPath(QStringLiteral("quenzal-local")),
-                               {QStringLiteral("--port"), QString::number(backendPort), QStringLiteral("--data"),
-                                Path(QStringLiteral("backend"))},
-                               {.variables = {{QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), MonitorToken}}}) ||
-                !backend.AwaitOutput(QRegularExpression(QStringLiteral("\\[LocalBackend\\] Listening"))))
+            const quint16 backendPort =
+                StartLocalBackend(backend, {QStringLiteral("--data"), Path(QStringLiteral("backend"))},
+                                  {.variables = {{QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), MonitorToken}}});
+            if (backendPort == 0)
                 return QStringLiteral("the local backend did not start");
             const QString backendUrl = QStringLiteral("http://127.0.0.1:%1").arg(backendPort);
             playerToken = RegisterAccount(backendUrl, QStringLiteral("front-player")).accessToken;

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,11 +23,6 @@ namespace Velkaro::LocalBackend
 {
 namespace
 {
-
-QString LocalBackendProgram()
-{
-    return Testing::ProgramPath(QStringLiteral("quenzal-local"));
-}
 
 // Registers players one after another, each then joining a free table and leaving it, until stopped.
 class PlayerStream
@@ -109,21 +103,16 @@ std::vector<QString> AuditOf(const QString& folder)
 
 TEST(KilledBackend, TheLedgerBalancesAfterBeingKilledAtRandomMomentsAndRestarted)
 {
-    ASSERT_TRUE(QFileInfo::exists(LocalBackendProgram())) << LocalBackendProgram().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Testing::ProgramPath(QStringLiteral("quenzal-local"))));
     QTemporaryDir folder;
     std::mt19937 pick(20261229);
     int served = 0;
     for (int round = 0; round < 3; ++round)
     {
-        const quint16 port = Testing::FreePortPair(); // its relay takes the next port
-        ASSERT_NE(port, 0);
-        QProcess program;
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.setStandardOutputFile(QProcess::nullDevice());
+        Testing::ChildProcess program;
         // No table servers: the players here only join and leave.
-        program.start(LocalBackendProgram(),
-                      {"--port", QString::number(port), "--data", folder.path(), "--table-server", "none"});
-        ASSERT_TRUE(program.waitForStarted(5'000));
+        const quint16 port = Testing::StartLocalBackend(program, {"--data", folder.path(), "--table-server", "none"});
+        ASSERT_NE(port, 0) << program.Output().toStdString();
 
         Engine::QtHttpTransport transport;
         PlayerStream stream(transport, QStringLiteral("http://127.0.0.1:%1").arg(port), round);
@@ -136,11 +125,12 @@ TEST(KilledBackend, TheLedgerBalancesAfterBeingKilledAtRandomMomentsAndRestarted
         const QDeadlineTimer extra(int(pick() % 40));
         while (!extra.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        EXPECT_GE(stream.Replies(), killAfterReplies) << "round " << round << ": the program served too little";
+        EXPECT_GE(stream.Replies(), killAfterReplies) << "round " << round << ": the program served too little\n"
+                                                      << program.Output().toStdString();
         served += stream.Replies();
 
-        program.kill(); // SIGKILL: no handler runs, no transaction is finished
-        ASSERT_TRUE(program.waitForFinished(5'000));
+        program.Process().kill(); // SIGKILL: no handler runs, no transaction is finished
+        ASSERT_TRUE(program.Process().waitForFinished(5'000));
         QCoreApplication::processEvents();
 
         const std::vector<QString> faults = AuditOf(folder.path());

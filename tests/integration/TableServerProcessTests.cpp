@@ -68,14 +68,12 @@ TEST(TableServerProcess, TablesArePlayedByChildrenThatDieWithTheirTableOrTheBack
     ASSERT_TRUE(QFile::exists(ProgramPath(QStringLiteral("quenzal"))));
     QTemporaryDir data;
     QTemporaryDir home;
-    const quint16 port = FreePortPair();
-    ASSERT_NE(port, 0);
     ChildProcess backend;
     // The table servers inherit this environment: their device data goes to the scratch home.
-    ASSERT_TRUE(backend.Start(
-        program, {"--port", QString::number(port), "--data", data.path(), "--fill-after", "1"},
-        {.variables = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path()}, {"XDG_CONFIG_HOME", home.path()}}}));
-    ASSERT_TRUE(backend.AwaitOutput(QRegularExpression(QStringLiteral(R"(\[Relay\] Listening)"))));
+    const quint16 port = StartLocalBackend(
+        backend, {"--data", data.path(), "--fill-after", "1"},
+        {.variables = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path()}, {"XDG_CONFIG_HOME", home.path()}}});
+    ASSERT_NE(port, 0) << backend.Output().toStdString();
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
 
     // A free table's server starts while the table waits for players.

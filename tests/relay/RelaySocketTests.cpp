@@ -407,13 +407,16 @@ TEST(BackendTokenVerifier, ReadsWhoTheTokenIsFromTheBackendsAnswer)
 
 // ---- The programs
 
-// A project program with the monitor token in its environment.
+// The project's programs run with the monitor token in their environment.
+ChildOptions ProgramOptions()
+{
+    return {.variables = {{QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), QStringLiteral("monitor-of-the-programs")}}};
+}
+
 std::unique_ptr<ChildProcess> StartProgram(const QString& name, const QStringList& arguments)
 {
     auto program = std::make_unique<ChildProcess>();
-    program->Start(
-        ProgramPath(name), arguments,
-        {.variables = {{QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), QStringLiteral("monitor-of-the-programs")}}});
+    program->Start(ProgramPath(name), arguments, ProgramOptions());
     return program;
 }
 
@@ -423,11 +426,9 @@ TEST(RelayPrograms, QuenzalRelayChecksTokensWithTheBackendAndStopsOnSigterm)
 {
     ASSERT_TRUE(QFileInfo::exists(ProgramPath(QStringLiteral("quenzal-relay"))));
     QTemporaryDir data;
-    const quint16 backendPort = FreePortPair();
-    ASSERT_NE(backendPort, 0);
-    const auto backend =
-        StartProgram(QStringLiteral("quenzal-local"), {"--port", QString::number(backendPort), "--data", data.path()});
-    ASSERT_NE(AwaitRelayPort(*backend), 0) << backend->Output().toStdString();
+    ChildProcess backend;
+    const quint16 backendPort = StartLocalBackend(backend, {"--data", data.path()}, ProgramOptions());
+    ASSERT_NE(backendPort, 0) << backend.Output().toStdString();
     const QString backendUrl = QStringLiteral("http://127.0.0.1:%1").arg(backendPort);
     const auto relay =
         StartProgram(QStringLiteral("quenzal-relay"), {"--listen", "127.0.0.1:0", "--backend", backendUrl});
@@ -454,11 +455,10 @@ TEST(RelayPrograms, QuenzalRelayChecksTokensWithTheBackendAndStopsOnSigterm)
 TEST(RelayPrograms, QuenzalLocalRunsARelayOnTheNextPortThatKnowsItsAccounts)
 {
     QTemporaryDir data;
-    const quint16 backendPort = FreePortPair();
-    ASSERT_NE(backendPort, 0);
-    const auto local =
-        StartProgram(QStringLiteral("quenzal-local"), {"--port", QString::number(backendPort), "--data", data.path()});
-    ASSERT_EQ(AwaitRelayPort(*local), backendPort + 1) << local->Output().toStdString();
+    ChildProcess local;
+    const quint16 backendPort = StartLocalBackend(local, {"--data", data.path()}, ProgramOptions());
+    ASSERT_NE(backendPort, 0) << local.Output().toStdString();
+    ASSERT_EQ(AwaitRelayPort(local), backendPort + 1);
 
     const RegisteredAccount account =
         RegisterAccount(QStringLiteral("http://127.0.0.1:%1").arg(backendPort), QStringLiteral("yusuf"));

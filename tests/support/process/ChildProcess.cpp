@@ -41,6 +41,10 @@ bool ChildProcess::Start(const QString& program, const QStringList& arguments, C
         environment.insert(name, value);
     _process.setProcessEnvironment(environment);
     _process.setProcessChannelMode(options.forwardErrors ? QProcess::ForwardedErrorChannel : QProcess::MergedChannels);
+    // A holder may start its program again: what the last run printed is forgotten.
+    _output.clear();
+    _lineStart = 0;
+    QObject::disconnect(&_process, &QProcess::readyRead, nullptr, nullptr);
     QObject::connect(&_process, &QProcess::readyRead, &_process, [this] { _output += _process.readAll(); });
     const bool allCores = options.allCores;
     _process.setChildProcessModifier([allCores] {

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QTcpServer>
 
 #include <memory>
@@ -16,13 +17,37 @@ namespace Velkaro::Testing
 
 quint16 FreePortPair()
 {
-    for (int attempt = 0; attempt < 20; ++attempt)
+    // Below 32768, where Linux starts handing out ports for outgoing connections.
+    constexpr quint32 First = 20'000;
+    constexpr quint32 Last = 32'000;
+    for (int attempt = 0; attempt < 50; ++attempt)
     {
+        const auto port = quint16(QRandomGenerator::global()->bounded(First, Last));
         QTcpServer probe;
         QTcpServer next;
-        if (probe.listen(QHostAddress::LocalHost, 0) && probe.serverPort() < 65535 &&
-            next.listen(QHostAddress::LocalHost, probe.serverPort() + 1))
-            return probe.serverPort();
+        if (probe.listen(QHostAddress::LocalHost, port) && next.listen(QHostAddress::LocalHost, port + 1))
+            return port;
+    }
+    return 0;
+}
+
+quint16 StartLocalBackend(ChildProcess& program, const QStringList& arguments, ChildOptions options)
+{
+    static const QRegularExpression ready(QStringLiteral(R"(\[Relay\] Listening|Cannot listen)"));
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        const quint16 port = FreePortPair();
+        if (port == 0)
+            return 0;
+        if (!program.Start(ProgramPath(QStringLiteral("quenzal-local")),
+                           QStringList{QStringLiteral("--port"), QString::number(port)} + arguments, options))
+            return 0;
+        const auto line = program.AwaitOutput(ready, 20'000);
+        if (line && line->captured(0).startsWith(u'['))
+            return port;
+        program.Stop();
+        if (!line && !program.Output().contains(QStringLiteral("Cannot listen")))
+            return 0; // it failed for another reason: trying again would not help
     }
     return 0;
 }

@@ -1,15 +1,24 @@
 #pragma once
-// What tests of real processes need around the local backend: free loopback ports, and accounts
-// registered over HTTP.
+// What tests of real processes need around the local backend: free loopback ports, the program
+// started on them, and accounts registered over HTTP.
+
+#include "support/process/ChildProcess.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace Velkaro::Testing
 {
 
 // A loopback port that nothing listens on now, whose next port is free too (quenzal-local puts its
-// relay there); 0 when none is found.
+// relay there); 0 when none is found. It is drawn below the kernel's range for outgoing connections,
+// so that no client socket of a test running beside takes it before the program binds it.
 quint16 FreePortPair();
+
+// Starts quenzal-local ("--port N" and then the arguments) and waits until its backend and its relay
+// listen; the backend's port, or 0 when it did not start. A port that was taken between the choice
+// and the bind costs one more try on another pair.
+quint16 StartLocalBackend(ChildProcess& program, const QStringList& arguments, ChildOptions options = {});
 
 struct RegisteredAccount
 {
