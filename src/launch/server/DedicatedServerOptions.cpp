@@ -2,6 +2,7 @@
 
 #include "engine/system/Environment.h"
 #include "launch/RoomNames.h"
+#include "table/server/TableServerProcess.h"
 #include "table/snapshot/PayloadText.h"
 
 #include <QByteArray>
@@ -65,12 +66,12 @@ QString Escape(const QString& piece)
 
 bool Bootstrap::IsDedicatedServerProcess(const Engine::Environment& environment)
 {
-    return environment.HasFlag(QString::fromLatin1(EnableArg)) && !IsBlank(ResolveRoomName(environment));
+    return TableServerProcess::IsDedicatedServerProcess(environment);
 }
 
 QString Bootstrap::ResolveRoomName(const Engine::Environment& environment)
 {
-    return ArgValue(environment, RoomArg).value_or(QString::fromLatin1(DefaultRoomName));
+    return TableServerProcess::ResolveRoomName(environment);
 }
 
 TarneebGameMode Bootstrap::ResolveGameMode(const Engine::Environment& environment)
@@ -122,10 +123,7 @@ QList<TableSeatState> Bootstrap::ResolveOfficialRosterSeats(const Engine::Enviro
 
 QString Bootstrap::ResolveTableMonitorToken(const Engine::Environment& environment)
 {
-    for (const char* name : {TableMonitorTokenEnv, TableMonitorTokenFallbackEnv})
-        if (const std::optional<QString> token = Variable(environment, name); token && !IsBlank(*token))
-            return token->trimmed();
-    return ArgValue(environment, TableMonitorTokenArg).value_or(QString()).trimmed();
+    return TableServerProcess::ResolveTableMonitorToken(environment);
 }
 
 QList<TableSeatState> Bootstrap::ParseRosterSeats(const QString& text, bool autoControlled)

@@ -24,6 +24,7 @@
 // same seat or for the same user, so at most four seats remain, sorted by seat.
 
 #include "rules/Card.h"
+#include "table/server/TableServerProcess.h"
 #include "table/snapshot/TableSeatState.h"
 
 #include <QList>
@@ -41,21 +42,21 @@ namespace Velkaro::OstrelTable
 class DedicatedTrixComplexServerBootstrap
 {
 public:
-    static constexpr const char* EnableArg = "-vkrDedicatedServer";
-    static constexpr const char* RoomArg = "-vkrRoom";
+    static constexpr const char* EnableArg = TableServerProcess::EnableArg;
+    static constexpr const char* RoomArg = TableServerProcess::RoomArg;
     static constexpr const char* GameModeArg = "-vkrGameMode";
     static constexpr const char* EntryFeeArg = "-vkrEntryFee";
     static constexpr const char* LobbyArg = "-vkrLobby";
     static constexpr const char* FreeBotFillDelayArg = "-vkrFreeBotFillDelay";
     static constexpr const char* PaidRosterArg = "-vkrPaidRoster";
     static constexpr const char* OfficialRosterArg = "-vkrOfficialRoster";
-    static constexpr const char* TableMonitorTokenArg = "-vkrMonitorToken";
+    static constexpr const char* TableMonitorTokenArg = TableServerProcess::TableMonitorTokenArg;
 
     static constexpr const char* FreeBotFillDelayEnv = "VKR_FREE_BOT_FILL_SECONDS";
     static constexpr const char* PaidRosterEnv = "VKR_PAID_ROSTER";
     static constexpr const char* OfficialRosterEnv = "VKR_OFFICIAL_ROSTER";
-    static constexpr const char* TableMonitorTokenEnv = "VKR_TABLE_MONITOR_TOKEN";
-    static constexpr const char* TableMonitorTokenFallbackEnv = "TABLE_MONITOR_TOKEN";
+    static constexpr const char* TableMonitorTokenEnv = TableServerProcess::TableMonitorTokenEnv;
+    static constexpr const char* TableMonitorTokenFallbackEnv = TableServerProcess::TableMonitorTokenFallbackEnv;
 
     static constexpr const char* DefaultRoomName = "";
     static constexpr const char* DefaultLobbyName = "trix-free-trix-complex";
