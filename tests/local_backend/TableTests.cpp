@@ -204,6 +204,14 @@ TEST_F(TableTest, TheFreeRosterIsFinalOnceTheTablePlays)
     EXPECT_EQ(playing.status, "playing");
     EXPECT_EQ(playing.players.size(), 4u);
     EXPECT_NE(playing.signature, waiting.signature);
+    // The house seats are players that never arrive, named by their seat, so that the table server
+    // seats four and deals.
+    for (int seat = 1; seat < 4; ++seat)
+    {
+        EXPECT_EQ(playing.players[seat].userId, QStringLiteral("house-%1").arg(seat));
+        EXPECT_TRUE(playing.players[seat].isHuman);
+        EXPECT_FALSE(playing.players[seat].isBot);
+    }
     Leave(player, key);
     EXPECT_NE(roster().signature, playing.signature);
 
@@ -427,6 +435,20 @@ TEST_F(PaidTableTest, ATieSplitsThePrizeAndTheRemainderGoesToTheHouse)
         EXPECT_EQ(Balance(players[0]), 100 - c.fee + c.share);
         EXPECT_EQ(Balance(players[3]), 100 - c.fee + (c.winners == 4 ? c.share : 0));
     }
+}
+
+TEST_F(PaidTableTest, AHouseSeatNamedByItsSeatWinsForTheHouse)
+{
+    const Account player = Players(1)[0];
+    key = Joined(JoinPaid(player, 10)).tableKey;
+    Wait(5);
+    EXPECT_EQ(Call("GET", "/api/tables/active", player.token).status, 200); // the house fills the table
+    // Seat 0 is the player's, so its house name is no winner.
+    EXPECT_EQ(Body(Settle({QStringLiteral("house-0")}))[u"error"], "winner_not_seated");
+    const auto paid = Engine::ReadJson<Client::PaidTableSettleResponseDto>(Settle({"house-2"}).body).value();
+    EXPECT_EQ(paid.winnerPrize, 0);
+    EXPECT_EQ(paid.systemFee, 40);
+    EXPECT_EQ(Balance(player), 90);
 }
 
 TEST_F(PaidTableTest, StartConfirmsTheFeesAndFinalizeCanForfeitToTheHouse)

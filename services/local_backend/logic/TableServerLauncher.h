@@ -17,7 +17,7 @@ namespace Velkaro::LocalBackend
 struct TableRosterSeat
 {
     int seatIndex = 0;
-    QString userId; // empty for a house seat
+    QString userId; // a house seat's is "house-" and its seat index
     QString displayName;
     bool isHouse = false;
 };

@@ -171,6 +171,37 @@ TablePlayerDto Player(const SeatRow& seat)
             .leftAt = seat.leftAt};
 }
 
+// A house seat as a table server's roster names it: no account stands behind it, so it is named by
+// its seat, in a form no account id (a decimal text) can take. The table server seats it like any
+// player who has not arrived, and plays it; a settlement may name it among the winners.
+QString HouseSeatUserId(int seatIndex)
+{
+    return QStringLiteral("house-%1").arg(seatIndex);
+}
+
+// The seat that a house seat's roster id names; none for any other text.
+std::optional<int> HouseSeatOf(const QString& userId)
+{
+    if (!userId.startsWith(u"house-"))
+        return std::nullopt;
+    bool readable = false;
+    const int seat = userId.mid(6).toInt(&readable);
+    return readable && seat >= 0 && seat < 4 ? std::optional<int>(seat) : std::nullopt;
+}
+
+// A seat as the table server's rosters carry it: a house seat is a reserved player.
+TablePlayerDto RosterPlayer(const SeatRow& seat)
+{
+    TablePlayerDto player = Player(seat);
+    if (seat.userId == 0)
+    {
+        player.userId = HouseSeatUserId(seat.seatIndex);
+        player.isHuman = true;
+        player.isBot = false;
+    }
+    return player;
+}
+
 // Reads a user id as the client sends it, a decimal text; 0 when it is not one.
 qint64 UserIdOf(const QString& text)
 {
@@ -505,7 +536,7 @@ Reply Tables::FreeRoster(const QString& tableKey)
     QStringList signature;
     for (const SeatRow& seat : LoadSeats(_store, tableKey))
     {
-        roster.players.push_back(Player(seat));
+        roster.players.push_back(RosterPlayer(seat));
         signature << QStringLiteral("%1:%2%3")
                          .arg(seat.seatIndex)
                          .arg(seat.userId != 0 ? QString::number(seat.userId) : seat.houseName)
@@ -564,7 +595,7 @@ void Tables::CallLauncher()
         std::vector<TableRosterSeat> roster;
         for (const SeatRow& seat : LoadSeats(_store, key))
         {
-            const TablePlayerDto player = Player(seat);
+            const TablePlayerDto player = RosterPlayer(seat);
             roster.push_back({.seatIndex = seat.seatIndex,
                               .userId = player.userId,
                               .displayName = player.displayName,
@@ -686,7 +717,11 @@ Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& reques
     qint64 houseWinners = 0;
     for (const QString& id : named)
     {
-        if (id.trimmed().isEmpty())
+        const std::optional<int> houseSeat = HouseSeatOf(id.trimmed());
+        const bool isHouseSeat = houseSeat && std::ranges::any_of(seats, [&](const SeatRow& seat) {
+                                     return seat.userId == 0 && seat.seatIndex == *houseSeat;
+                                 });
+        if (id.trimmed().isEmpty() || isHouseSeat)
         {
             ++houseWinners;
             continue;

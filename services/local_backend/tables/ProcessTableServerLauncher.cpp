@@ -26,9 +26,8 @@ QList<Table::TableSeatState> RosterSeats(const std::vector<TableRosterSeat>& ros
 {
     QList<Table::TableSeatState> seats;
     for (const TableRosterSeat& seat : roster)
-        if (!seat.isHouse)
-            seats.append(Table::TableSeatState{
-                .seatIndex = seat.seatIndex, .displayName = seat.displayName, .userId = seat.userId});
+        seats.append(
+            Table::TableSeatState{.seatIndex = seat.seatIndex, .displayName = seat.displayName, .userId = seat.userId});
     return seats;
 }
 
