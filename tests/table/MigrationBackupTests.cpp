@@ -29,14 +29,45 @@ TEST(MigrationBackup, IsMadeOnlyOfADealtState)
     EXPECT_TRUE(Backup::From(snapshot, Fixtures::MidTrickState()));
 }
 
-TEST(MigrationBackup, IsTheBase64OfTheFullSnapshotTextAndTheHandsInOrder)
+TEST(MigrationBackup, IsTheBase64OfTheFullSnapshotTextTheHandsInOrderAndTheSeatsUserIds)
 {
     const auto table = Fixtures::FourSeatTable();
     const auto state = Fixtures::MidTrickState();
     const auto snapshot = TarneebTableSnapshot::From(&table, &state);
     const QString snapshotText = TableAuthoritySnapshotDto::From(snapshot).ToPayload();
+    // "u-100" and "u-102" in base64; the bot and the empty seat have none.
     EXPECT_EQ(Backup::From(snapshot, state)->ToPayload(),
-              BackupText(snapshotText.toUtf8(), QStringLiteral("0.1.2;13;;50.49")));
+              BackupText(snapshotText.toUtf8(), QStringLiteral("0.1.2;13;;50.49|dS0xMDA=;;dS0xMDI=;")));
+}
+
+TEST(MigrationBackup, KeepsWhoSitsWhereForTheDeviceThatTakesOver)
+{
+    auto table = Fixtures::FourSeatTable();
+    table.seats[1].userId = QStringLiteral("bot-1");
+    table.seats[3].userId = QStringLiteral("ü|;,x"); // nothing in an id can split the text
+    const auto state = Fixtures::MidTrickState();
+    const auto restored =
+        Backup::TryFromPayload(Backup::From(TarneebTableSnapshot::From(&table, &state), state)->ToPayload());
+    ASSERT_TRUE(restored);
+    const auto& seats = restored->Snapshot().seats;
+    ASSERT_EQ(seats.size(), 4u);
+    EXPECT_EQ(seats[0].userId, u"u-100");
+    EXPECT_EQ(seats[1].userId, u"bot-1");
+    EXPECT_EQ(seats[2].userId, u"u-102");
+    EXPECT_EQ(seats[3].userId, u"ü|;,x");
+    EXPECT_EQ(restored->PrivateGameState().hands, state.hands);
+}
+
+TEST(MigrationBackup, AnOlderTextWithoutUserIdsStillReads)
+{
+    const auto table = Fixtures::FourSeatTable();
+    const auto state = Fixtures::MidTrickState();
+    const QByteArray snapshotText =
+        TableAuthoritySnapshotDto::From(TarneebTableSnapshot::From(&table, &state)).ToPayload().toUtf8();
+    const auto restored = Backup::TryFromPayload(BackupText(snapshotText, QStringLiteral("0.1.2;13;;50.49")));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->PrivateGameState().hands, state.hands);
+    EXPECT_TRUE(restored->Snapshot().seats[0].userId.isEmpty());
 }
 
 TEST(MigrationBackup, ComesBackWithTheSameHandsAndEveryPublicField)

@@ -34,6 +34,43 @@ void AppendHand(PayloadText::TextBuilder& text, std::span<const int> hand)
     }
 }
 
+// The user id of each seat index 0 to 3, base64 of its UTF-8 so that no id can split the text.
+QString EncodeUserIds(const TarneebTableSnapshot& snapshot)
+{
+    QStringList ids;
+    for (int seatIndex = 0; seatIndex < SeatCount; ++seatIndex)
+    {
+        QString userId;
+        for (const Table::TableSeatState& seat : snapshot.seats)
+            if (seat.seatIndex == seatIndex)
+            {
+                userId = seat.userId;
+                break;
+            }
+        ids.push_back(QString::fromLatin1(userId.toUtf8().toBase64()));
+    }
+    return ids.join(u';');
+}
+
+void DecodeUserIds(QStringView text, TarneebTableSnapshot& snapshot)
+{
+    int seatIndex = 0;
+    PayloadText::ForEachPiece(text, u';', [&](QStringView piece) {
+        const int index = seatIndex++;
+        if (piece.isEmpty())
+            return;
+        const auto userId = DecodeBase64Utf8(piece);
+        if (!userId)
+            return;
+        for (Table::TableSeatState& seat : snapshot.seats)
+            if (seat.seatIndex == index)
+            {
+                seat.userId = *userId;
+                break;
+            }
+    });
+}
+
 } // namespace
 
 std::optional<TableAuthorityMigrationBackupDto> TableAuthorityMigrationBackupDto::From(
@@ -47,7 +84,8 @@ std::optional<TableAuthorityMigrationBackupDto> TableAuthorityMigrationBackupDto
 QString TableAuthorityMigrationBackupDto::ToPayload() const
 {
     const QByteArray snapshotText = TableAuthoritySnapshotDto::From(_snapshot).ToPayload().toUtf8().toBase64();
-    qsizetype maxLength = Prefix.size() + 2 + snapshotText.size() + SeatCount;
+    const QString userIds = EncodeUserIds(_snapshot);
+    qsizetype maxLength = Prefix.size() + 3 + snapshotText.size() + SeatCount + userIds.size();
     for (int seat = 0; seat < SeatCount; ++seat)
         maxLength +=
             qsizetype(_privateGameState.GetHandIds(seat).size()) * (PayloadText::TextBuilder::IntegerLength + 1);
@@ -63,6 +101,8 @@ QString TableAuthorityMigrationBackupDto::ToPayload() const
             text.Append(u';');
         AppendHand(text, _privateGameState.GetHandIds(seat));
     }
+    text.Append(u'|');
+    text.Append(userIds);
     return std::move(text).Take();
 }
 
@@ -75,8 +115,14 @@ std::optional<TableAuthorityMigrationBackupDto> TableAuthorityMigrationBackupDto
     if (snapshotEnd < 0)
         return std::nullopt;
     QStringView hands = body.sliced(snapshotEnd + 1);
+    QStringView userIds;
     if (const qsizetype handsEnd = hands.indexOf(u'|'); handsEnd >= 0)
+    {
+        userIds = hands.sliced(handsEnd + 1);
+        if (const qsizetype userIdsEnd = userIds.indexOf(u'|'); userIdsEnd >= 0)
+            userIds = userIds.first(userIdsEnd);
         hands = hands.first(handsEnd);
+    }
 
     const auto snapshotText = DecodeBase64Utf8(body.first(snapshotEnd));
     if (!snapshotText)
@@ -85,6 +131,7 @@ std::optional<TableAuthorityMigrationBackupDto> TableAuthorityMigrationBackupDto
     if (!record)
         return std::nullopt;
     TarneebTableSnapshot snapshot = record->ToSnapshot();
+    DecodeUserIds(userIds, snapshot);
     auto state = snapshot.ToGameState();
     if (!state)
         return std::nullopt;

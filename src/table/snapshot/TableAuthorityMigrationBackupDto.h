@@ -2,11 +2,13 @@
 // What another device needs to take over a player-hosted table: the public snapshot and a copy of the
 // dealt private state with all four hands. Its text:
 //
-//     bk1|<base64 of the UTF-8 of the snapshot's full text>|<hand 0>;<hand 1>;<hand 2>;<hand 3>
+//     bk1|<base64 of the UTF-8 of the snapshot's full text>|<hand 0>;<hand 1>;<hand 2>;<hand 3>|<user ids>
 //
-// a hand being its card ids in hand order joined by ".". The base64 keeps the snapshot's own "|" from
-// splitting the backup. A restored backup loses what the snapshot text loses (table id, local seat,
-// user ids, "RoundOver"), has deal seed 0, and counts its cards from the hands.
+// a hand being its card ids in hand order joined by ".", and the user ids those of seats 0 to 3, each
+// the base64 of its UTF-8, joined by ";". The base64 keeps the snapshot's own "|" from splitting the
+// backup. The user ids are what lets the new authority know who sits where (the snapshot text carries
+// none, and older readers stop at the hands). A restored backup loses what the snapshot text loses
+// otherwise (table id, local seat, "RoundOver"), has deal seed 0, and counts its cards from the hands.
 
 #include "table/snapshot/TarneebTableSnapshot.h"
 
