@@ -3,6 +3,9 @@
 #include "account/ClientDebugLogger.h"
 #include "account/GameSession.h"
 #include "account/RuntimeLogFilter.h"
+#include "launch/server/DedicatedTrixComplexServerBootstrap.h"
+#include "launch/server/TableAdminCommandPoller.h"
+#include "table/referee/TableAuthorityState.h"
 #include "ui/AvatarSpriteResolver.h"
 #include "ui/FixedAspectViewport.h"
 #include "ui/InputFieldLongPressPasteSupport.h"
@@ -22,15 +25,22 @@ using Engine::LoadPoint;
 constexpr std::array Installers = {
     Engine::Installer{LoadPoint::SubsystemRegistration, "AvatarSpriteResolver.ResetCache",
                       &UI::AvatarSpriteResolver::ResetCache},
+    // Every peer of a table, the table server and each player, spawns the referee from its template.
+    Engine::Installer{LoadPoint::SubsystemRegistration, "TableAuthorityState.RegisterTemplate",
+                      &OstrelTable::TableAuthorityState::RegisterTemplate},
     Engine::Installer{LoadPoint::BeforeSceneLoad, "GameSession.EnsureBeforeAnySceneLoads",
                       &GameSession::EnsureBeforeAnySceneLoads},
     Engine::Installer{LoadPoint::BeforeSceneLoad, "RuntimeLogFilter.ApplyOnStartup", &RuntimeLogFilter::ApplyOnStartup},
     Engine::Installer{LoadPoint::BeforeSceneLoad, "ClientDebugLogger.LogStartup",
                       &Backend::ClientDebugLogger::LogStartup},
+    Engine::Installer{LoadPoint::BeforeSceneLoad, "DedicatedTrixComplexServerBootstrap.InstallIfRequested",
+                      &OstrelTable::DedicatedTrixComplexServerBootstrap::InstallIfRequested},
     Engine::Installer{LoadPoint::AfterSceneLoad, "FixedAspectViewport.Install", &UI::FixedAspectViewport::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "UIButtonClickSfx.Install", &UI::UIButtonClickSfx::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "InputFieldLongPressPasteSupport.Install",
                       &UI::InputFieldLongPressPasteSupport::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableAdminCommandPoller.Install",
+                      &OstrelTable::TableAdminCommandPoller::Install},
 };
 } // namespace
 

@@ -9,7 +9,7 @@
 #include "engine/system/DataFolder.h"
 #include "engine/system/DesktopDevice.h"
 #include "engine/system/StopSignals.h"
-#include "launch/server/DedicatedServerOptions.h"
+#include "launch/server/DedicatedTrixComplexServerBootstrap.h"
 #include "realtime/RelayLink.h"
 #include "realtime/WebSocketTransport.h"
 #include "ui/DeviceWindow.h"
@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <cstdio>
@@ -31,6 +32,20 @@ Engine::RuntimeOptions OptionsFor(const Engine::TimeSource& time, bool headless)
 {
     return Engine::RuntimeOptions{.time = &time, .headless = headless};
 }
+
+// What a table server asks of its device: to end the process when an operator closes its table. It
+// keeps no identifier and opens nothing; the backend reaches it, so it counts itself online.
+class TableServerDevice final : public Engine::Device
+{
+public:
+    QString PlatformName() const override { return QStringLiteral("Linux"); }
+    QString ApplicationVersion() const override { return QCoreApplication::applicationVersion(); }
+    QString DeviceIdentifier() override { return {}; }
+    QString DeviceName() const override { return QSysInfo::machineHostName(); }
+    bool IsInternetReachable() const override { return true; }
+    bool OpenUrl(const QString&) override { return false; }
+    void Quit(int exitCode) override { QCoreApplication::exit(exitCode); }
+};
 
 // The services of a real device: files in the data folder, the network, the desktop.
 void PlugDeviceServices(Engine::Runtime& runtime, Engine::Environment environment, bool withFiles)
@@ -105,6 +120,7 @@ int RunTableServer(int argc, char** argv, const LaunchMode& mode)
     Engine::WallTimeSource time(Engine::WallTimeSource::RateFromText(std::getenv("VKR_CLOCK_RATE")));
     Engine::Runtime runtime(OptionsFor(time, true));
     PlugDeviceServices(runtime, Engine::Environment::OfProcess(application.arguments(), true), false);
+    runtime.SetDevice(std::make_unique<TableServerDevice>());
     runtime.GetLog().Warning("[DedicatedTable] Serving room {0}.", mode.room);
     Engine::RuntimeDriver driver(runtime);
     runtime.Start(ProgramInstallers(), QStringLiteral("GameTableScene"));

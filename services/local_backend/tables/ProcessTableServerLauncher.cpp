@@ -17,7 +17,7 @@
 namespace Velkaro::LocalBackend
 {
 
-using Bootstrap = OstrelTable::DedicatedTrixComplexServerBootstrap;
+using Bootstrap = OstrelTable::DedicatedServerOptions;
 
 namespace
 {

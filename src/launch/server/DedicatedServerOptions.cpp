@@ -14,7 +14,7 @@ namespace Velkaro::OstrelTable
 {
 
 using namespace Qt::StringLiterals;
-using Bootstrap = DedicatedTrixComplexServerBootstrap;
+using Bootstrap = DedicatedServerOptions;
 using PayloadText::IsBlank;
 using Table::TableSeatState;
 

@@ -19,6 +19,9 @@
 //     -vkrOfficialRoster     VKR_OFFICIAL_ROSTER                 no seats
 //     -vkrMonitorToken       after VKR_TABLE_MONITOR_TOKEN, then TABLE_MONITOR_TOKEN: the variables win
 //
+// The table's host (DedicatedTrixComplexServerBootstrap.h) is a DedicatedServerOptions, so each reader is
+// also reachable under its name.
+//
 // A roster text names the players that the backend has already seated: entries "seat,userId,name"
 // joined by "|", the user id and the name percent-escaped. A later entry replaces an earlier one on the
 // same seat or for the same user, so at most four seats remain, sorted by seat.
@@ -39,7 +42,7 @@ class Environment;
 namespace Velkaro::OstrelTable
 {
 
-class DedicatedTrixComplexServerBootstrap
+class DedicatedServerOptions
 {
 public:
     static constexpr const char* EnableArg = TableServerProcess::EnableArg;

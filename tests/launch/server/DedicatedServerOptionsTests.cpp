@@ -11,7 +11,7 @@ namespace Velkaro::Testing
 namespace
 {
 
-using Bootstrap = OstrelTable::DedicatedTrixComplexServerBootstrap;
+using Bootstrap = OstrelTable::DedicatedServerOptions;
 using OstrelTable::TarneebGameMode;
 using Table::TableSeatOccupantType;
 using Table::TableSeatState;

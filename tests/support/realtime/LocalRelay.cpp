@@ -93,7 +93,11 @@ struct LocalRelay::Core final : Relay::RelayOutput, Relay::TokenVerifier, std::e
     void SendBinary(Relay::ConnectionId connection, const QByteArray& frame) override
     {
         if (const auto pipe = Find(connection))
+        {
+            if (const auto recording = recorded.find(pipe->device); recording != recorded.end())
+                recording->second.push_back(frame);
             ToPeer(pipe, [pipe, frame] { pipe->events.binary(frame); });
+        }
     }
     void Close(Relay::ConnectionId connection, ShutdownReason reason) override
     {
@@ -146,6 +150,7 @@ struct LocalRelay::Core final : Relay::RelayOutput, Relay::TokenVerifier, std::e
     std::unique_ptr<Relay::TokenVerifier> backend;
     bool backendAvailable = true;
     double latency = 0;
+    std::map<const Engine::Runtime*, std::vector<QByteArray>> recorded; // binary frames the relay sent each
 };
 
 namespace
@@ -359,6 +364,17 @@ void LocalRelay::Start()
 bool LocalRelay::IsRunning() const
 {
     return _core->relay != nullptr;
+}
+
+void LocalRelay::Record(const Engine::Runtime& device)
+{
+    _core->recorded.try_emplace(&device);
+}
+
+std::vector<QByteArray> LocalRelay::Recorded(const Engine::Runtime& device) const
+{
+    const auto found = _core->recorded.find(&device);
+    return found != _core->recorded.end() ? found->second : std::vector<QByteArray>();
 }
 
 int LocalRelay::ConnectionCount() const

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Velkaro::Engine
 {
@@ -64,6 +65,11 @@ public:
     // A fresh relay: no rooms, no connections.
     void Start();
     bool IsRunning() const;
+
+    // ---- What the relay sent a device, for tests that check what a peer could learn
+    // From now on, every binary frame that the relay sends the device is kept, as it left the relay.
+    void Record(const Engine::Runtime& device);
+    std::vector<QByteArray> Recorded(const Engine::Runtime& device) const;
 
     // The relay's own count of open connections; 0 while it is stopped.
     int ConnectionCount() const;

@@ -1,13 +1,72 @@
 #include "support/realtime/World.h"
 
 #include "account/GameSession.h"
+#include "account/RuntimeLogFilter.h"
 #include "backend/BackendClient.h"
 #include "engine/core/Runtime.h"
+#include "table/referee/TableAuthorityState.h"
+#include "table/server/TableServerProcess.h"
+#include "table/session/OstrelTableSession.h"
 
 #include <algorithm>
 
 namespace Velkaro::Testing
 {
+
+namespace
+{
+
+// A table server's device: it keeps the code it was asked to quit with, and nothing else.
+class QuitRecorder final : public Engine::Device
+{
+public:
+    explicit QuitRecorder(std::optional<int>& quitCode) : _quitCode(quitCode) {}
+
+    QString PlatformName() const override { return QStringLiteral("Linux"); }
+    QString ApplicationVersion() const override { return QStringLiteral("test"); }
+    QString DeviceIdentifier() override { return {}; }
+    QString DeviceName() const override { return QStringLiteral("table-server"); }
+    bool IsInternetReachable() const override { return true; }
+    bool OpenUrl(const QString&) override { return false; }
+    void Quit(int exitCode) override { _quitCode = exitCode; }
+
+private:
+    std::optional<int>& _quitCode;
+};
+
+// The launcher's join, without its retries: a session on the room, bound to the table session, and
+// the player's identity once the room has let it in.
+Engine::Routine JoinAsLauncher(Engine::Runtime* runtime, QString room,
+                               std::shared_ptr<std::optional<Realtime::StartResult>> result)
+{
+    using OstrelTable::OstrelTableSession;
+    auto& runner =
+        runtime->CreatePersistentObject(QStringLiteral("VelkaroRunner")).AddComponent<Realtime::NetworkSession>();
+    const Engine::Handle<Realtime::NetworkSession> session(&runner);
+    OstrelTableSession::Ensure(*runtime).BindRunner(&runner);
+    Realtime::StartArgs args{.mode = Realtime::PeerMode::Client,
+                             .sessionName = room,
+                             .playerCount = 4,
+                             .scene = QStringLiteral("GameTableScene")};
+    *result = co_await runner.StartGame(std::move(args));
+    if (!(*result)->ok || !session)
+        co_return;
+    OstrelTableSession& tableSession = OstrelTableSession::Ensure(*runtime);
+    tableSession.BindRunner(session.Get());
+    const Realtime::PlayerRef local = session->LocalPlayer();
+    const App::GameSession* signedIn = App::GameSession::Instance(*runtime);
+    const bool hasUser = signedIn && signedIn->IsLoggedIn();
+    const QString userId = hasUser ? signedIn->UserId() : session->GetPlayerUserId(local);
+    const QString name = hasUser ? signedIn->DisplayName() : userId;
+    tableSession.SetKnownPlayerIdentity(local, userId, name, QString());
+}
+
+} // namespace
+
+int TableServer::CountLogged(QStringView text) const
+{
+    return int(std::ranges::count_if(log, [text](const Engine::LogLine& line) { return line.text.contains(text); }));
+}
 
 World::World() : _relay(_time) {}
 
@@ -73,6 +132,46 @@ TestDevice& World::AddBackendDevice()
         {{QString::fromLatin1(Velkaro::Backend::BackendClient::ProductionBaseUrlEnv), InProcessBackend::BaseUrl}},
         runtime.GetEnvironment().IsHeadless()));
     return device;
+}
+
+TableServer& World::AddTableServer(const QStringList& arguments, std::span<const Engine::Installer> installers,
+                                   const QHash<QString, QString>& variables)
+{
+    InProcessBackend& backend = EnableBackend();
+    auto& server = *_tableServers.emplace_back(std::make_unique<TableServer>());
+    server.device = &PlugDevice();
+    Engine::Runtime& runtime = server.Runtime();
+    runtime.GetLog().AddSink([&server](const Engine::LogLine& line) { server.log.push_back(line); });
+    runtime.SetHttp(backend.MakeTransport());
+    runtime.SetDevice(std::make_unique<QuitRecorder>(server.quitCode));
+
+    QStringList commandLine = arguments;
+    commandLine.prepend(QStringLiteral("quenzal"));
+    QHash<QString, QString> environment = {
+        {QString::fromLatin1(OstrelTable::TableServerProcess::TableMonitorTokenEnv), LocalRelay::MonitorToken},
+        {QString::fromLatin1(Backend::BackendClient::DedicatedBackendBaseUrlEnv), InProcessBackend::BaseUrl},
+    };
+    environment.insert(variables);
+    runtime.SetEnvironment(Engine::Environment(commandLine, environment, true));
+    // As the program: a table server shows the relay its monitor token.
+    Realtime::SetCredentialSource(runtime, [&runtime](Realtime::PeerMode mode) {
+        return mode == Realtime::PeerMode::Server
+                   ? OstrelTable::TableServerProcess::ResolveTableMonitorToken(runtime.GetEnvironment())
+                   : QString();
+    });
+    runtime.GetSettings().SetInt(QString::fromLatin1(App::RuntimeLogFilter::VerboseLogsKey), 1);
+    runtime.Start(installers, QStringLiteral("GameTableScene"));
+    return server;
+}
+
+std::shared_ptr<std::optional<Realtime::StartResult>> World::JoinTable(TestDevice& player, const QString& room)
+{
+    Engine::Runtime& runtime = player.Runtime();
+    if (!Realtime::HasTemplate(runtime, QString::fromLatin1(OstrelTable::TableAuthorityState::TemplateName)))
+        OstrelTable::TableAuthorityState::RegisterTemplate(runtime);
+    auto result = std::make_shared<std::optional<Realtime::StartResult>>();
+    runtime.Routines().Start(JoinAsLauncher(&runtime, room, result));
+    return result;
 }
 
 void World::RunFor(double seconds)

@@ -12,17 +12,45 @@
 // A world may also hold the local backend (EnableBackend). Devices made by AddBackendDevice send their
 // HTTP requests to it, and present the access token of their signed-in session; the relay then asks
 // the backend about every token that AddDevice did not give it, as the real relay does.
+//
+// Tables as the program plays them: AddTableServer runs "quenzal -vkrDedicatedServer -vkrRoom R ..."
+// on a device of the world, and JoinTable makes a player's device join that room as the launcher does.
+//
+//     TableServer& server = world.AddTableServer({"-vkrDedicatedServer", "-vkrRoom", "free-1"},
+//                                                App::ProgramInstallers());
+//     world.JoinTable(player, "free-1");
 
 #include "support/device/TestDevice.h"
 #include "support/realtime/InProcessBackend.h"
 #include "support/realtime/LocalRelay.h"
 
+#include "engine/log/Log.h"
+#include "realtime/NetworkSession.h"
+
+#include <QHash>
+#include <QStringList>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace Velkaro::Testing
 {
+
+// A table server of the world, and what it has done so far.
+struct TableServer
+{
+    TestDevice* device = nullptr;
+    std::vector<Engine::LogLine> log; // every line since before its start, information lines included
+    std::optional<int> quitCode;      // what it asked its device to quit with
+
+    Engine::Runtime& Runtime() const { return device->Runtime(); }
+    // The lines that contain the text.
+    int CountLogged(QStringView text) const;
+    bool Logged(QStringView text) const { return CountLogged(text) > 0; }
+};
 
 class World
 {
@@ -49,6 +77,18 @@ public:
     // The UTC time of the world's start, which is also what each device's clock reads at its own start.
     static inline const QDateTime UtcAtStart = QDateTime(QDate(2026, 3, 1), QTime(18, 0), Qt::UTC);
 
+    // A table server, started as the program starts one: these arguments after the program's path, the
+    // monitor token and the world's backend in its environment (with the variables given), a verbose
+    // log, these installers (the program's own are App::ProgramInstallers) and "GameTableScene" first.
+    // It shows the relay its monitor token, as the program does.
+    TableServer& AddTableServer(const QStringList& arguments, std::span<const Engine::Installer> installers,
+                                const QHash<QString, QString>& variables = {});
+    // The player's device joins the table in the room as the launcher does: a client session
+    // "VelkaroRunner" of four players on the room with the table scene, bound to the device's table
+    // session, which then learns the player's identity (the signed-in user, else the one the relay
+    // verified). The referee's template is registered first. The start's result comes later.
+    static std::shared_ptr<std::optional<Realtime::StartResult>> JoinTable(TestDevice& player, const QString& room);
+
     void RunFor(double seconds);
     // Plays until the condition holds or the time runs out; true when it held.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
@@ -57,7 +97,8 @@ private:
     TestDevice& PlugDevice();
 
     Engine::VirtualTimeSource _time;
-    std::unique_ptr<InProcessBackend> _backend; // outlives the relay, which asks it
+    std::unique_ptr<InProcessBackend> _backend;              // outlives the relay, which asks it
+    std::vector<std::unique_ptr<TableServer>> _tableServers; // outlive their devices, which write into them
     LocalRelay _relay;
     std::vector<std::unique_ptr<TestDevice>> _devices;
 };
