@@ -1,0 +1,64 @@
+#pragma once
+// The play time of one table, as its four players see it: from the moment a player sends a card
+// until the last of the four holds a snapshot that shows it. The four players live in one process,
+// so every time is read on its one steady clock.
+//
+// A snapshot shows a card when the card lies in the trick or the last trick, on the layout board, or
+// when its player's hand has fewer cards than it had when the card was sent (the card has left it).
+
+#include "table/snapshot/TarneebTableSnapshot.h"
+
+#include <chrono>
+#include <vector>
+
+namespace Velkaro::Bench
+{
+
+class PlayClock
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int Players = 4;
+    // A card that not all four have seen by then was refused, or its snapshot was lost: it is counted
+    // as lost and forgotten.
+    static constexpr std::chrono::seconds GiveUpAfter{10};
+
+    // Only cards sent while measuring are timed.
+    void SetMeasuring(bool measuring) { _measuring = measuring; }
+
+    void Sent(int seat, int cardId, int handCountBefore, Clock::time_point at);
+    // Player 0 to 3 of the table holds this snapshot since `at`.
+    void Received(int player, const OstrelTable::TarneebTableSnapshot& snapshot, Clock::time_point at);
+
+    // What the timed cards gave: microseconds from send to the fourth player's snapshot, and to the
+    // first player's (what the fan-out to the four adds is the difference).
+    const std::vector<double>& Samples() const { return _microseconds; }
+    const std::vector<double>& FirstSamples() const { return _firstMicroseconds; }
+    int TimedSent() const { return _timedSent; }
+    int Lost() const { return _lost; }
+    bool AnySent() const { return _anySent; }
+
+    static bool Shows(const OstrelTable::TarneebTableSnapshot& snapshot, int seat, int cardId, int handCountBefore);
+
+private:
+    struct Play
+    {
+        int seat = -1;
+        int cardId = -1;
+        int handCountBefore = 0;
+        Clock::time_point sentAt;
+        Clock::time_point firstSeenAt;
+        unsigned seenBy = 0; // one bit a player
+        bool timed = false;
+    };
+
+    std::vector<Play> _inFlight;
+    std::vector<double> _microseconds;
+    std::vector<double> _firstMicroseconds;
+    int _timedSent = 0;
+    int _lost = 0;
+    bool _measuring = false;
+    bool _anySent = false;
+};
+
+} // namespace Velkaro::Bench
