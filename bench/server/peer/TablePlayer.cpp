@@ -61,7 +61,7 @@ bool TablePlayer::AnnounceUnlessSeated()
 {
     if (_seated || !_seat)
         return _seated;
-    Realtime::MessageWriter identity = NewMessage(RPC_RequestReconnectPlayer);
+    Realtime::MessageWriter identity = NewMessage(Message::RPC_RequestReconnectPlayer);
     identity.Int(LocalId()).Text(_seat->userId).Text(_seat->displayName).Text(QString()).Int(_seat->rosterSeat);
     Send(NetworkSession::MessageTarget::StateAuthority, identity);
     return false;
@@ -72,14 +72,14 @@ bool TablePlayer::OnMessage(int index, const Realtime::MessageInfo& info, Realti
     const PlayClock::Clock::time_point at = PlayClock::Clock::now();
     if (!info.fromStateAuthority)
         return false;
-    if (index == RPC_PublishSnapshot)
+    if (index == Message::RPC_PublishSnapshot)
     {
         const QString text = arguments.Text();
         if (arguments.Ok())
             TakeSnapshot(text, at);
         return true;
     }
-    if (index == RPC_SendLocalHand)
+    if (index == Message::RPC_SendLocalHand)
     {
         const int target = arguments.Int();
         arguments.Int(); // the seat: the snapshot says which is ours
@@ -157,7 +157,7 @@ void TablePlayer::Act()
     if (state->IsWaitingForTrixContract())
     {
         const OstrelTable::TrixContract contract = state->ChooseSmartTrixContractForSeat(seat, _random);
-        Realtime::MessageWriter choice = NewMessage(RPC_RequestTrixContract);
+        Realtime::MessageWriter choice = NewMessage(Message::RPC_RequestTrixContract);
         choice.Int(LocalId()).Int(int(contract));
         _awaitingAnswer = Send(NetworkSession::MessageTarget::StateAuthority, choice);
         _sentCard = -1;
@@ -172,7 +172,7 @@ void TablePlayer::Act()
     if (legal.empty())
         return; // on the layout board the referee passes a seat without a card
     const int cardId = legal[std::size_t(_random.Next(int(legal.size())))];
-    Realtime::MessageWriter play = NewMessage(RPC_RequestPlayCard);
+    Realtime::MessageWriter play = NewMessage(Message::RPC_RequestPlayCard);
     play.Int(LocalId()).Int(cardId);
     const PlayClock::Clock::time_point at = PlayClock::Clock::now();
     if (!Send(NetworkSession::MessageTarget::StateAuthority, play))

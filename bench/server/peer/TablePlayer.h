@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "peer/PlayClock.h"
 #include "realtime/NetworkObject.h"
+#include "table/referee/TableAuthorityState.h"
 #include "table/snapshot/TarneebTableSnapshot.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ struct PlayerSeat
 class TablePlayer final : public Realtime::NetworkBehaviour
 {
 public:
-    static constexpr const char* TemplateName = "OstrelTable/TableAuthorityState";
+    static constexpr const char* TemplateName = OstrelTable::TableAuthorityState::TemplateName;
     // The human-like pause before each card and choice, drawn evenly from this range: well inside the
     // referee's ten seconds of turn time, and slow enough that a table plays as people do.
     static constexpr double PauseMinSeconds = 0.8;
@@ -42,15 +43,9 @@ public:
     // How often the identity is announced again until the referee seats the player.
     static constexpr double IdentityRetrySeconds = 1.0;
 
-    // The referee's messages that this player speaks.
-    enum Message : int
-    {
-        RPC_RequestReconnectPlayer = 3,
-        RPC_RequestPlayCard = 5,
-        RPC_RequestTrixContract = 8,
-        RPC_PublishSnapshot = 10,
-        RPC_SendLocalHand = 11,
-    };
+    // The referee's messages, of which this player speaks the identity, the card, the contract, and
+    // hears the snapshot and its hand.
+    using Message = OstrelTable::TableAuthorityState::Message;
 
     void Bind(PlayerSeat& seat, std::uint64_t seed);
 
