@@ -273,6 +273,7 @@ private:
     void ClearAutoTurn();
     void ClearAutoBidTimes();
     void ClearAutoTrixContract();
+    bool IsAutoChoiceDue(int seat, double delay);
 
     // ---- The publisher (TableAuthorityPublisher.cpp)
     void PublishSnapshot(TarneebTableSnapshot snapshot, bool isReconnectPublish);

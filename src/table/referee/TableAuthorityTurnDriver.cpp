@@ -358,6 +358,20 @@ void TableAuthorityState::RedealForInvalidBids(int total)
 
 // ---- Contract and trump
 
+// One timer serves the Trix contract and the Classic trump: the first tick that sees the seat to
+// choose starts its wait, and the choice is due once the wait is over.
+bool TableAuthorityState::IsAutoChoiceDue(int seat, double delay)
+{
+    const double now = GetAuthorityTime();
+    if (_autoTrixContractSeat != seat)
+    {
+        _autoTrixContractSeat = seat;
+        _autoTrixContractReadyAt = now + delay;
+        return false;
+    }
+    return now >= _autoTrixContractReadyAt;
+}
+
 void TableAuthorityState::TryAutoChooseTrixContractBots()
 {
     if (!IsPrivateDealt() || !_privateGameState->IsWaitingForTrixContract())
@@ -368,14 +382,7 @@ void TableAuthorityState::TryAutoChooseTrixContractBots()
         ClearAutoTrixContract();
         return;
     }
-    const double now = GetAuthorityTime();
-    if (_autoTrixContractSeat != seat)
-    {
-        _autoTrixContractSeat = seat;
-        _autoTrixContractReadyAt = now + std::max(1.0, double(autoHumanTrixContractDelaySeconds));
-        return;
-    }
-    if (now < _autoTrixContractReadyAt)
+    if (!IsAutoChoiceDue(seat, std::max(1.0, double(autoHumanTrixContractDelaySeconds))))
         return;
     const TrixContract contract = _privateGameState->ChooseSmartTrixContractForSeat(seat, Runtime().GetRandom());
     ClearAutoTrixContract();
@@ -392,15 +399,9 @@ void TableAuthorityState::TryAutoChooseClassicSuitBots()
         ClearAutoTrixContract();
         return;
     }
-    const double now = GetAuthorityTime();
-    if (_autoTrixContractSeat != seat)
-    {
-        _autoTrixContractSeat = seat;
-        _autoTrixContractReadyAt = now + (IsManualHuman(seat) ? std::max(1.0, double(autoHumanTrixContractDelaySeconds))
-                                                              : std::max(0.1, double(autoBotTrixContractDelaySeconds)));
-        return;
-    }
-    if (now < _autoTrixContractReadyAt)
+    const double delay = IsManualHuman(seat) ? std::max(1.0, double(autoHumanTrixContractDelaySeconds))
+                                             : std::max(0.1, double(autoBotTrixContractDelaySeconds));
+    if (!IsAutoChoiceDue(seat, delay))
         return;
     const TarneebSuit suit = _privateGameState->ChooseBestTrumpSuitForSeat(seat);
     ClearAutoTrixContract();
