@@ -6,8 +6,8 @@
 //
 //     auto& session = runtime.CreatePersistentObject("VelkaroRunner").AddComponent<NetworkSession>();
 //     session.AddCallbacks(this);
-//     const StartResult result = co_await session.StartGame({.mode = PeerMode::Client,
-//                                                             .sessionName = room, .scene = "GameTableScene"});
+//     StartArgs args{.mode = PeerMode::Client, .sessionName = room, .scene = "GameTableScene"};
+//     const StartResult result = co_await session.StartGame(args); // named: see docs/architecture.md
 //
 // What the game code relies on:
 //   - a started session loads its scene on this peer (anew when it is already the active one) and

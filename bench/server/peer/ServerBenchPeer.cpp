@@ -109,12 +109,13 @@ Engine::Routine Join(Engine::Handle<Realtime::NetworkSession> session, Table* ta
     Realtime::ShutdownReason last = Realtime::ShutdownReason::Ok;
     for (int attempt = 0; attempt < JoinAttempts && session; ++attempt)
     {
-        const Realtime::StartResult result =
-            co_await session->StartGame({.mode = Realtime::PeerMode::Client,
-                                         .sessionName = room,
-                                         .playerCount = PlayClock::Players,
-                                         .lobbyName = QStringLiteral("trix-free-trix-complex"),
-                                         .scene = QStringLiteral("GameTableScene")});
+        // Named first: GCC 12 destroys a braced temporary inside a co_await expression twice.
+        Realtime::StartArgs args{.mode = Realtime::PeerMode::Client,
+                                 .sessionName = room,
+                                 .playerCount = PlayClock::Players,
+                                 .lobbyName = QStringLiteral("trix-free-trix-complex"),
+                                 .scene = QStringLiteral("GameTableScene")};
+        const Realtime::StartResult result = co_await session->StartGame(args);
         if (result.ok)
         {
             if (++table->joined == PlayClock::Players)
