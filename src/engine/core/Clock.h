@@ -18,6 +18,9 @@ public:
 
     // Seconds of real time since start-up, read now.
     double RealTime() const { return _source.Now() - _startedAt; }
+    // Seconds of real time in a second of the wall clock: above 1 when the process runs its clocks
+    // faster (VKR_CLOCK_RATE).
+    double Rate() const { return _source.Rate(); }
     // Seconds of game time, as of the current frame.
     double Time() const { return _time; }
     // Real time as of the current frame.

@@ -28,7 +28,9 @@ void RuntimeDriver::Schedule()
         _timer.stop();
         return;
     }
-    const int milliseconds = next <= 0 ? 16 : int(std::ceil(std::min(next, 86400.0) * 1000.0));
+    // The runtime's seconds run faster than the event loop's when the process runs its clocks faster.
+    const double wallSeconds = next / _runtime.GetClock().Rate();
+    const int milliseconds = next <= 0 ? 16 : int(std::ceil(std::min(wallSeconds, 86400.0) * 1000.0));
     if (_timer.isActive() && _timer.remainingTime() <= milliseconds)
         return;
     _timer.start(milliseconds);

@@ -14,6 +14,9 @@ public:
     virtual ~TimeSource() = default;
     // Seconds since the source began; never goes backwards.
     virtual double Now() const = 0;
+    // How many of its seconds pass in a second of the wall clock: what turns a wall-clock duration
+    // (a heartbeat, a timer of the event loop) into this source's time and back.
+    virtual double Rate() const { return 1; }
 };
 
 class WallTimeSource final : public TimeSource
@@ -22,7 +25,7 @@ public:
     // rate: how many seconds pass on this source per wall-clock second, 1 to 1000.
     explicit WallTimeSource(double rate = 1);
     double Now() const override;
-    double Rate() const { return _rate; }
+    double Rate() const override { return _rate; }
 
     // The rate that VKR_CLOCK_RATE asks for: 1 when unset or unreadable, clamped to 1..1000.
     static double RateFromText(const char* text);

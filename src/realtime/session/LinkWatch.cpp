@@ -36,9 +36,21 @@ void LinkWatch::Received()
     _lastReceived = _clock.RealTime();
 }
 
+// The relay counts these on the wall clock, so a process that runs its clocks faster stretches them
+// by its rate: else it would take the relay's heartbeats for silence.
+double LinkWatch::HeartbeatAfter() const
+{
+    return HeartbeatSeconds * _clock.Rate();
+}
+
+double LinkWatch::SilentAfter() const
+{
+    return SilenceSeconds * _clock.Rate();
+}
+
 void LinkWatch::Arm()
 {
-    const double due = std::min(_lastSent + HeartbeatSeconds, _lastReceived + SilenceSeconds);
+    const double due = std::min(_lastSent + HeartbeatAfter(), _lastReceived + SilentAfter());
     _timer = _scheduler.At(Engine::Timeline::Real, due, [this] {
         _timer = 0;
         Check();
@@ -48,14 +60,14 @@ void LinkWatch::Arm()
 void LinkWatch::Check()
 {
     const double now = _clock.RealTime();
-    if (now >= _lastReceived + SilenceSeconds)
+    if (now >= _lastReceived + SilentAfter())
     {
         _running = false;
         const auto silent = _silent; // it may restart this watch
         silent();
         return;
     }
-    if (now >= _lastSent + HeartbeatSeconds)
+    if (now >= _lastSent + HeartbeatAfter())
         _heartbeat();
     if (_running)
         Arm();

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a link to the relay alive and notices when it has died, on the real clock: a heartbeat after
-// HeartbeatSeconds without sending, and the link counted as lost after SilenceSeconds without
-// receiving. One timer, set for the nearer of the two moments, so an idle device wakes once every
-// couple of seconds at most.
+// HeartbeatSeconds of the wall clock without sending, and the link counted as lost after
+// SilenceSeconds of it without receiving. One timer, set for the nearer of the two moments, so an
+// idle device wakes once every couple of seconds at most.
 
 #include "engine/core/Scheduler.h"
 
@@ -31,6 +31,8 @@ public:
     void Received();
 
 private:
+    double HeartbeatAfter() const;
+    double SilentAfter() const;
     void Arm();
     void Check();
 

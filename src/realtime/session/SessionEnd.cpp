@@ -35,11 +35,11 @@ void NetworkSession::State::LinkClosed(ShutdownReason reason)
     {
     case SessionPhase::Starting:
         if (args.mode == PeerMode::Server && reason == ShutdownReason::Timeout &&
-            RealNow() + FirstRedialSeconds < startDeadline)
+            RealNow() + WallSpan(FirstRedialSeconds) < startDeadline)
         {
             if (!std::exchange(lossLogged, true))
                 Log().Warning("[NetworkSession] The relay cannot be reached; trying again. Room={0}", roomName);
-            redialTimer = scheduler.After(Engine::Timeline::Real, FirstRedialSeconds, [this] {
+            redialTimer = scheduler.After(Engine::Timeline::Real, WallSpan(FirstRedialSeconds), [this] {
                 redialTimer = 0;
                 Dial();
             });
@@ -95,7 +95,7 @@ void NetworkSession::State::LostAsServer(ShutdownReason reason)
 
 void NetworkSession::State::ScheduleRedial()
 {
-    const double delay = std::clamp(double(redialAttempt), FirstRedialSeconds, LastRedialSeconds);
+    const double delay = WallSpan(std::clamp(double(redialAttempt), FirstRedialSeconds, LastRedialSeconds));
     ++redialAttempt;
     scheduler.Cancel(redialTimer);
     redialTimer = scheduler.After(Engine::Timeline::Real, delay, [this] {
@@ -163,7 +163,7 @@ Engine::Pending<ShutdownReason> NetworkSession::State::Shutdown(bool destroyObje
     watch.Stop();
     // The link answers with its closed event, at the latest when its own deadline passes; this guard
     // holds even for a link that never answers at all.
-    guardTimer = scheduler.After(Engine::Timeline::Real, ShutdownGuardSeconds, [this] {
+    guardTimer = scheduler.After(Engine::Timeline::Real, WallSpan(ShutdownGuardSeconds), [this] {
         guardTimer = 0;
         FinishShutdown();
     });

@@ -96,8 +96,8 @@ Engine::Pending<StartResult> NetworkSession::State::Start(StartArgs startArgs)
     phase = SessionPhase::Starting;
 
     Log().Info("[NetworkSession] Starting. Mode={0}, Room={1}, Lobby={2}", args.mode, roomName, lobbyName);
-    startDeadline = RealNow() + StartSeconds;
-    startTimer = scheduler.After(Engine::Timeline::Real, StartSeconds, [this] {
+    startDeadline = RealNow() + WallSpan(StartSeconds);
+    startTimer = scheduler.After(Engine::Timeline::Real, WallSpan(StartSeconds), [this] {
         startTimer = 0;
         FailStart(ShutdownReason::Timeout);
     });
@@ -142,7 +142,7 @@ void NetworkSession::State::Dial()
     {
         // A server opening its room again: a dial that neither opens nor fails is given up in time.
         scheduler.Cancel(dialTimer);
-        dialTimer = scheduler.After(Engine::Timeline::Real, StartSeconds, [this, generation] {
+        dialTimer = scheduler.After(Engine::Timeline::Real, WallSpan(StartSeconds), [this, generation] {
             dialTimer = 0;
             if (generation == linkGeneration && !welcomed)
                 LinkClosed(ShutdownReason::Timeout);

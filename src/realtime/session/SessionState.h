@@ -103,6 +103,9 @@ struct NetworkSession::State
     void Raise(Call call);
     Engine::Log& Log() { return runtime.GetLog(); }
     double RealNow() const { return runtime.GetClock().RealTime(); }
+    // A span of the wall clock in real time: the relay and the sockets count on the wall clock, and a
+    // process that runs its clocks faster must not give up on them sooner.
+    double WallSpan(double seconds) const { return seconds * runtime.GetClock().Rate(); }
 
     NetworkSession& self;
     Engine::Runtime& runtime;
