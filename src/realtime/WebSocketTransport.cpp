@@ -45,13 +45,21 @@ public:
     void SendText(const QByteArray& json) override
     {
         if (_opened && !_closed)
+        {
             _socket->sendTextMessage(QString::fromUtf8(json));
+            _socket->flush();
+        }
     }
 
     void SendBinary(const QByteArray& frame) override
     {
         if (_opened && !_closed)
+        {
+            // Written now rather than on the event loop's next pass: what answers a delivery leaves
+            // while it is handled, without one more wake-up to send it.
             _socket->sendBinaryMessage(frame);
+            _socket->flush();
+        }
     }
 
     void Close(double deadlineSeconds) override

@@ -171,7 +171,11 @@ void Runtime::SetUpdating(Component& component, bool updating)
 {
     const auto found = std::ranges::find(_updating, &component);
     if (updating && found == _updating.end())
+    {
         _updating.emplace_back(&component);
+        if (!_inFrame)
+            Wake(); // a sleeping loop has work for the next frame now
+    }
     else if (!updating && found != _updating.end())
         _updating.erase(found);
 }

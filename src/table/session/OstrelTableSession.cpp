@@ -57,7 +57,7 @@ void OstrelTableSession::OnAttached()
 
 void OstrelTableSession::Awake()
 {
-    WantUpdates(true);
+    RefreshFrameWork();
 }
 
 void OstrelTableSession::OnDestroy()
@@ -76,6 +76,15 @@ void OstrelTableSession::Update()
     ConvertLongDisconnectedSeats();
     RetryLocalReconnectIfDue();
     SendNextCardPlayBatchIfDue();
+    RefreshFrameWork();
+}
+
+void OstrelTableSession::RefreshFrameWork()
+{
+    // Each poll of Update does nothing without its condition here, and every place that makes one of
+    // them true refreshes, so a session that waits for nothing costs its device no frames.
+    const bool batchWaiting = !_cardPlayBatchQueue.empty() && !_cardPlayBatchInFlight;
+    WantUpdates(!_disconnectedSeatSince.empty() || _localReconnectPending || batchWaiting);
 }
 
 // ---- The table chosen for the next or current start
@@ -154,6 +163,7 @@ void OstrelTableSession::ResetForFreshTable()
     _paidTableStartCharged = SelectedEntryFee(GetRuntime()) == 0;
     _paidTableChargedUserIds.clear();
     _paidTableChargedTableId.clear();
+    RefreshFrameWork();
 }
 
 // ---- Shared by the session's parts

@@ -144,6 +144,9 @@ private:
     struct Statics;
     static Statics& StaticsOf(Engine::Runtime& runtime);
     double Now() const;
+    // Asks for Update while one of its polls has something to wait for, and not otherwise: an idle
+    // session must not keep its device stepping a frame every 16 ms.
+    void RefreshFrameWork();
     void EmitEvent(const QString& text) const;
     QString LocalUserId() const;
 

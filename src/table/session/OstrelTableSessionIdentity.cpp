@@ -101,6 +101,7 @@ void OstrelTableSession::RequestLocalReconnectIfPossible()
     {
         _localReconnectPending = true;
         _nextLocalReconnectAt = Now() + 0.25;
+        RefreshFrameWork();
         GetRuntime().GetLog().Info(
             "[OstrelTableSession] Local reconnect deferred: authority object is not initialized yet.");
         return;

@@ -132,6 +132,7 @@ void OstrelTableSession::ApplySnapshot(TarneebTableSnapshot snapshot)
         if (seat.occupantType == TableSeatOccupantType::Disconnected)
             _disconnectedSeatSince[seat.seatIndex] = Now();
     }
+    RefreshFrameWork();
     _lastSnapshot = TarneebTableSnapshot::From(&*_state, _gameState ? &*_gameState : nullptr);
     ApplyPendingLocalHandIfSeated();
 

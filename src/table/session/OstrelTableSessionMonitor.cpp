@@ -184,6 +184,7 @@ void OstrelTableSession::QueueTableCardPlayBatch(Backend::TableCardPlayBatchDto 
     }
     _cardPlayBatchQueue.push_back(std::move(batch));
     SendNextCardPlayBatchIfDue();
+    RefreshFrameWork();
 }
 
 void OstrelTableSession::SendNextCardPlayBatchIfDue()
@@ -223,6 +224,7 @@ void OstrelTableSession::FinishCardPlayBatch(int generation, const QString& deal
         GetRuntime().GetLog().Warning("[CardPlayMonitor] Batch save failed; gameplay continues and retry is queued. "
                                       "Table={0}, Deal={1}, Group={2}, Error={3}",
                                       tableKey, dealKey, groupIndex, error);
+        RefreshFrameWork(); // the retry waits for its time in Update
         return;
     }
     _nextCardPlayBatchRetryAt = 0;
@@ -232,6 +234,7 @@ void OstrelTableSession::FinishCardPlayBatch(int generation, const QString& deal
     GetRuntime().GetLog().Info("[CardPlayMonitor] Batch saved. Table={0}, Deal={1}, Group={2}, Plays={3}", tableKey,
                                dealKey, groupIndex, plays);
     SendNextCardPlayBatchIfDue();
+    RefreshFrameWork();
 }
 
 // ---- The first identities of the seats

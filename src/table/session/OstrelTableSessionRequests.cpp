@@ -205,6 +205,7 @@ void OstrelTableSession::ConvertSeatToBot(int seatIndex, const QString& reason)
 void OstrelTableSession::MarkSeatDisconnected(int seatIndex, int playerId)
 {
     _disconnectedSeatSince.try_emplace(seatIndex, Now());
+    RefreshFrameWork();
     GetRuntime().GetLog().Warning(
         "[OstrelTableSession] Seat {0} disconnected for player {1}. Seat preserved and auto-controlled.", seatIndex,
         playerId);

@@ -192,6 +192,23 @@ TEST_F(MonitorReportTest, CardPlaysGoInOrderAndAFailedBatchIsRetriedAfterThreeSe
     EXPECT_EQ(server.Requests(CardPlaysPath).size(), 3u);
 }
 
+// The session asks its device for a frame only while a poll of its frame has something to wait
+// for: here, a failed batch waiting for its retry. Otherwise the server sleeps until its next tick.
+TEST_F(MonitorReportTest, OnlyABatchWaitingForItsRetryKeepsTheServerSteppingEveryFrame)
+{
+    TableDevice& server = Server();
+    world.RunFor(0.2);
+    EXPECT_GT(server.Runtime().NextWorkIn(), 0) << "nothing waits: no frame is asked for";
+    server.Session().QueueTableCardPlayBatch(Batch(0));
+    EXPECT_GT(server.Runtime().NextWorkIn(), 0) << "in flight: its reply wakes the session";
+    Fail(server.Requests(CardPlaysPath)[0]);
+    EXPECT_EQ(server.Runtime().NextWorkIn(), 0) << "the retry waits for its time in the frames";
+    world.RunFor(3.1);
+    ASSERT_EQ(server.Requests(CardPlaysPath).size(), 2u);
+    Answer(server.Requests(CardPlaysPath)[1]);
+    EXPECT_GT(server.Runtime().NextWorkIn(), 0);
+}
+
 TEST_F(MonitorReportTest, AResetDropsTheWaitingBatchesAndALateReplyTouchesNothing)
 {
     TableDevice& server = Server();
