@@ -150,30 +150,41 @@ void Host::TryResetInitialWaitingTable()
     const TarneebTableSnapshot* snapshot = authority->Snapshot();
     if (HasMeaningfulSnapshot(snapshot) && snapshot->tableId == _roomName)
     {
-        // This room's table is already there (the referee came back): keep it as it is.
+        // This room's table is already there (the referee came back): keep it as it is. Players who
+        // connected before this first pass may have been seated from the connections, in the order they
+        // came and whoever they are; before the deal the backend's seats still go in over them, or a
+        // paid table could deal in someone who never paid and shut out someone who did.
         _initialTableResetDone = true;
         _emptyStartedTable.End();
         log.Info("[DedicatedTable] Initial waiting reset skipped; preserving existing snapshot. Room={0}, Phase={1}, "
                  "Dealt={2}",
                  _roomName, PhaseName(snapshot->gamePhase), snapshot->isDealt);
+        if (!snapshot->isDealt)
+            SeedBackendRosters(*authority);
         return;
     }
     authority->ResetToWaitingTable(_roomName, _gameMode);
+    SeedBackendRosters(*authority);
+    _initialTableResetDone = true;
+    ReopenAsWaitingTable();
+    log.Info("[DedicatedTable] Initial waiting snapshot registered. Room={0}", _roomName);
+}
+
+void Host::SeedBackendRosters(TableAuthorityState& authority)
+{
+    Engine::Log& log = GetRuntime().GetLog();
     if (IsFreeTable() && !_officialRosterSeats.isEmpty())
     {
-        authority->UpdateOfficialFreeRoster(_officialRosterSeats);
+        authority.UpdateOfficialFreeRoster(_officialRosterSeats);
         log.Info("[DedicatedTable] Free official roster cache primed. Room={0}, Seats={1}", _roomName,
                  DescribeRosterSeats(_officialRosterSeats));
     }
     if (!IsFreeTable() && _paidRosterSeats.size() == PlayerCount)
     {
-        authority->SeedReservedPaidSeats(_paidRosterSeats);
+        authority.SeedReservedPaidSeats(_paidRosterSeats);
         log.Info("[DedicatedTable] Paid official roster seeded. Room={0}, Seats={1}", _roomName,
                  DescribeRosterSeats(_paidRosterSeats));
     }
-    _initialTableResetDone = true;
-    ReopenAsWaitingTable();
-    log.Info("[DedicatedTable] Initial waiting snapshot registered. Room={0}", _roomName);
 }
 
 void Host::ReopenAsWaitingTable()

@@ -131,6 +131,9 @@ private:
     void DealFreeTableWhenRosterComplete(TableAuthorityState& authority);
     void DealPaidTable(TableAuthorityState& authority);
     void ReopenAsWaitingTable();
+    // Writes the backend's seats into a table that is not yet dealt: the reserved seats of a paid table,
+    // the official roster of a free one.
+    void SeedBackendRosters(TableAuthorityState& authority);
     void NoteDealtTable();
     void LogPreservingTableOnce(const char* line);
 

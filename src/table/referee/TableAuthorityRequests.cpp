@@ -260,7 +260,9 @@ void TableAuthorityState::HandleRemoteIdentity(int sender, const QString& verifi
         Runtime().GetLog().Warning("[TableAuthorityState] Identity refused: user is not the one the relay verified. "
                                    "PlayerRef={0}, User={1}, Verified={2}",
                                    sender, userId, verifiedUserId);
-        RejectLateJoinIfNeeded(sender, userId, name);
+        // A sender who holds a seat keeps it; only one who holds none is turned away.
+        if (FindSeatIndexByPlayerRef(sender) < 0 && FindSeatIndexByUserId(verifiedUserId) < 0)
+            RejectLateJoinIfNeeded(sender, userId, name);
         return;
     }
     AuthorityReconnectPlayer(sender, verifiedUserId, name, avatar, preferred);

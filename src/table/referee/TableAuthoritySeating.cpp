@@ -140,6 +140,31 @@ void TableAuthorityState::ConvertSeatToBot(int seatIndex, const char* reason)
     TryFinishPaidTableForLastHuman();
 }
 
+// The room of a dealt paid table has a place for each player who paid, and no more. A connection that
+// holds no seat is either one of them whose announcement went missing (the table's first reset forgets
+// the announcements queued before it), who takes its seat again, or someone the backend never seated
+// here, who is refused: it would keep a player who paid out of the room. One who gave its seat up to a
+// bot keeps its connection and gets nothing back.
+void TableAuthorityState::SeatOrRefuseUnseatedPaidPlayers()
+{
+    Realtime::NetworkSession* session = Session();
+    if (!session || !IsPaidTable() || _reservedPaidSeatByUserId.empty() || !IsTableDealt())
+        return;
+    for (const Realtime::PlayerRef player : session->ActivePlayers())
+    {
+        if (!player.IsRealPlayer() || player.id == LocalPlayerId() || FindSeatIndexByPlayerRef(player.id) != NoSeat)
+            continue;
+        const QString userId = session->GetPlayerUserId(player);
+        if (!_reservedPaidSeatByUserId.contains(userId))
+        {
+            RejectLateJoinIfNeeded(player.id, userId, QString());
+            continue;
+        }
+        if (const Table::TableSeatState* held = SeatAt(FindSeatIndexByUserId(userId)))
+            AuthorityReconnectPlayer(player.id, userId, held->displayName, held->avatarKey, held->seatIndex);
+    }
+}
+
 bool TableAuthorityState::PreserveInactiveHumanSeatsForReconnect(const char* reason)
 {
     if (!_snapshot)

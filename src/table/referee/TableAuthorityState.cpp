@@ -245,6 +245,7 @@ void TableAuthorityState::FixedUpdateNetwork()
     if (TryFinishPaidTableForLastHuman())
         return;
     PreserveInactiveHumanSeatsForReconnect("inactive player ref");
+    SeatOrRefuseUnseatedPaidPlayers();
     TryAutoBidBots();
     TryAutoChooseTrixContractBots();
     TryAutoChooseClassicSuitBots();
@@ -293,7 +294,10 @@ void TableAuthorityState::ResetToWaitingTable(QString tableId, TarneebGameMode g
     TarneebTableSnapshot snapshot = TarneebTableSnapshot::From(&view, nullptr);
     snapshot.gameMode = gameMode;
 
-    _pendingIdentities.clear();
+    // Players still in the room who announced themselves before the fresh table existed are not asked
+    // again: their identities wait for it (its publication below seats them, or keeps them queued
+    // until the backend's roster names them). Those who have gone are forgotten.
+    std::erase_if(_pendingIdentities, [this](const auto& entry) { return !TryResolvePlayerRef(entry.first); });
     _officialFreeRosterByUserId.clear();
     _officialFreeRosterBySeat.clear();
     _freeOfficialRosterLocked = false;

@@ -237,6 +237,7 @@ private:
     void ConvertSeatToBot(int seatIndex, const char* reason);
     bool PreserveInactiveHumanSeatsForReconnect(const char* reason);
     void ConvertInactiveHumanSeatsToBots(const char* reason);
+    void SeatOrRefuseUnseatedPaidPlayers();
     int FindSeatForIdentity(int playerRefId, const QString& userId, int preferredSeatIndex) const;
     int FindSeatForHumanJoin() const;
     void RejectLateJoinIfNeeded(int playerRefId, const QString& userId, const QString& displayName);

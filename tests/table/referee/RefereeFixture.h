@@ -48,8 +48,12 @@ protected:
             server->Session().Spawn(QString::fromLatin1(TableAuthorityState::TemplateName));
         ASSERT_NE(object, nullptr);
         referee = object->GetObject().GetComponent<TableAuthorityState>();
-        referee->ResetToWaitingTable(Room, TarneebGameMode::FortyOne);
+        if (startWaiting)
+            referee->ResetToWaitingTable(Room, TarneebGameMode::FortyOne);
     }
+
+    // Whether the referee starts with a waiting table, as the table server gives it one at once.
+    bool startWaiting = true;
 
     // A player in the room with a copy of the referee.
     Peer& Join(const QString& userId)

@@ -271,4 +271,32 @@ TEST_F(RefereeTest, OnAFreeTableServerAnIdentityWaitsForTheBackendRosterThatName
 }
 
 } // namespace
+// A referee that has no table yet: the identities announced to it wait for one.
+class RefereeWithoutTableTest : public RefereeTest
+{
+protected:
+    RefereeWithoutTableTest() { startWaiting = false; }
+};
+
+TEST_F(RefereeWithoutTableTest, IdentitiesAnnouncedBeforeTheFirstTableAreSeatedByItUnlessTheirPlayerLeft)
+{
+    Peer& ana = Join(QStringLiteral("ana"));
+    Peer& bob = Join(QStringLiteral("bob"));
+    RefereeOf(ana)->RequestReconnectPlayer(ana.Session().LocalPlayer(), QStringLiteral("ana"), QStringLiteral("Ana"),
+                                           QString(), -1);
+    RefereeOf(bob)->RequestReconnectPlayer(bob.Session().LocalPlayer(), QStringLiteral("bob"), QStringLiteral("Bob"),
+                                           QString(), -1);
+    world.RunFor(0.2);
+    EXPECT_EQ(serverLog.Count(QStringLiteral("Queued identity before snapshot.")), 2);
+    bob.Shutdown();
+    world.RunFor(0.5);
+
+    referee->ResetToWaitingTable(Room, TarneebGameMode::FortyOne);
+    EXPECT_EQ(Seat(0).userId, u"ana");
+    EXPECT_EQ(Seat(0).playerRefId, ana.Id());
+    EXPECT_EQ(Seat(0).occupantType, TableSeatOccupantType::Human);
+    for (int seat = 1; seat < SeatCount; ++seat)
+        EXPECT_EQ(Seat(seat).occupantType, TableSeatOccupantType::Empty) << seat;
+}
+
 } // namespace Velkaro::OstrelTable
