@@ -23,9 +23,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,29 +50,6 @@ constexpr int EntryFee = 10;
 constexpr int StartingCoins = 100;
 const QString MonitorToken = QStringLiteral("paid-game-monitor-token");
 
-// One request to the backend, waited for; the reply's JSON object.
-QJsonObject Call(const QString& base, const QByteArray& method, const QString& path, const QString& token,
-                 const QByteArray& body = {})
-{
-    QNetworkAccessManager http;
-    QNetworkRequest request(QUrl(base + path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-    std::unique_ptr<QNetworkReply> reply(http.sendCustomRequest(request, method, body));
-    PumpUntil([&] { return reply->isFinished(); }, 30'000);
-    return QJsonDocument::fromJson(reply->readAll()).object();
-}
-
-bool IsAlive(qint64 pid)
-{
-    // A process that ended but was not yet reaped counts as gone.
-    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = status.readAll();
-    return !stat.mid(stat.lastIndexOf(')') + 2, 1).startsWith('Z');
-}
-
 QByteArrayList EnvironmentOf(qint64 pid)
 {
     QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
@@ -84,7 +58,7 @@ QByteArrayList EnvironmentOf(qint64 pid)
 
 int Balance(const QString& base, const QString& token)
 {
-    return Call(base, "GET", QStringLiteral("/wallet"), token)[u"balance"].toInt(-1);
+    return CallBackend(base, "GET", QStringLiteral("/wallet"), token)[u"balance"].toInt(-1);
 }
 
 // The launcher's join: a client session on the table's room with the table scene, bound to the table
@@ -285,7 +259,8 @@ TEST(PaidGameProcess, APlayerAndThreeHouseSeatsPlayAPaidTableToItsPayoutAndItsSe
     // The house takes the other three seats after the fill delay; the four seats start the server.
     ASSERT_TRUE(PumpUntil(
         [&] {
-            return Call(base, "GET", "/api/tables/active", account.accessToken)[u"status"].toString() == u"playing";
+            return CallBackend(base, "GET", "/api/tables/active", account.accessToken)[u"status"].toString() ==
+                   u"playing";
         },
         30'000))
         << backend.Output().toStdString();
@@ -309,15 +284,15 @@ TEST(PaidGameProcess, APlayerAndThreeHouseSeatsPlayAPaidTableToItsPayoutAndItsSe
             if (!sinceAsked.hasExpired(250))
                 return false;
             sinceAsked.restart();
-            return !Call(base, "GET", "/api/tables/active", account.accessToken)[u"active"].toBool(true);
+            return !CallBackend(base, "GET", "/api/tables/active", account.accessToken)[u"active"].toBool(true);
         },
         400'000);
     ASSERT_TRUE(over) << backend.Output(20'000).toStdString();
     EXPECT_GT(player.cardsPlayed, 0) << "sent " << player.cardsSent;
 
     // The pot went once: to the winners' share (the house keeps the rest), or all of it to the house.
-    const QJsonObject record = Call(base, "POST", QStringLiteral("/api/tables/%1/leave").arg(table),
-                                    account.accessToken, R"({"source":"game_over"})")[u"table"]
+    const QJsonObject record = CallBackend(base, "POST", QStringLiteral("/api/tables/%1/leave").arg(table),
+                                           account.accessToken, R"({"source":"game_over"})")[u"table"]
                                    .toObject();
     ASSERT_EQ(record[u"status"].toString(), u"finished") << QJsonDocument(record).toJson().toStdString();
     EXPECT_EQ(record[u"totalPot"].toInt(), 4 * EntryFee);
@@ -337,7 +312,7 @@ TEST(PaidGameProcess, APlayerAndThreeHouseSeatsPlayAPaidTableToItsPayoutAndItsSe
     }
 
     // quenzal-local stops the server of a table that is over.
-    EXPECT_TRUE(PumpUntil([&] { return !IsAlive(serverPid); }, 30'000)) << backend.Output().toStdString();
+    EXPECT_TRUE(PumpUntil([&] { return !IsProcessAlive(serverPid); }, 30'000)) << backend.Output().toStdString();
     EXPECT_TRUE(backend.AwaitOutput(
         QRegularExpression(QStringLiteral("TableKey=%1, ExitCode=0, Crashed=False").arg(table)), 30'000))
         << backend.Output().toStdString();

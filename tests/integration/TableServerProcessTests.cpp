@@ -6,11 +6,7 @@
 #include "support/process/LoopbackAccounts.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,29 +18,6 @@ namespace Velkaro::Testing
 {
 namespace
 {
-
-// One request to the backend, waited for; the reply's JSON object.
-QJsonObject Call(const QString& base, const QByteArray& method, const QString& path, const QString& token,
-                 const QByteArray& body = {})
-{
-    QNetworkAccessManager http;
-    QNetworkRequest request(QUrl(base + path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-    std::unique_ptr<QNetworkReply> reply(http.sendCustomRequest(request, method, body));
-    PumpUntil([&] { return reply->isFinished(); }, 30'000);
-    return QJsonDocument::fromJson(reply->readAll()).object();
-}
-
-bool IsAlive(qint64 pid)
-{
-    // A process that ended but was not yet reaped counts as gone.
-    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = status.readAll();
-    return !stat.mid(stat.lastIndexOf(')') + 2, 1).startsWith('Z');
-}
 
 QString CommandLine(qint64 pid)
 {
@@ -78,13 +51,13 @@ TEST(TableServerProcess, TablesArePlayedByChildrenThatDieWithTheirTableOrTheBack
 
     // A free table's server starts while the table waits for players.
     const RegisteredAccount freePlayer = RegisterAccount(base, QStringLiteral("freeplayer"));
-    const QString freeKey = Call(base, "POST", "/api/tables/free/join", freePlayer.accessToken,
-                                 R"({"avatarKey":"a1","gameMode":"Classic","entryFee":0})")[u"tableKey"]
+    const QString freeKey = CallBackend(base, "POST", "/api/tables/free/join", freePlayer.accessToken,
+                                        R"({"avatarKey":"a1","gameMode":"Classic","entryFee":0})")[u"tableKey"]
                                 .toString();
     ASSERT_FALSE(freeKey.isEmpty());
     const qint64 freePid = ServerPid(backend, freeKey);
     ASSERT_NE(freePid, 0) << backend.Output().toStdString();
-    EXPECT_TRUE(IsAlive(freePid));
+    EXPECT_TRUE(IsProcessAlive(freePid));
     const QString commandLine = CommandLine(freePid);
     EXPECT_TRUE(
         commandLine.contains(QStringLiteral("-vkrDedicatedServer -vkrRoom %1 -vkrGameMode Classic").arg(freeKey)))
@@ -95,29 +68,31 @@ TEST(TableServerProcess, TablesArePlayedByChildrenThatDieWithTheirTableOrTheBack
     // A paid table's server starts with its four seats (three of them the house's, after the fill
     // delay); killed, it takes its table with it, and every fee comes back.
     const RegisteredAccount paidPlayer = RegisterAccount(base, QStringLiteral("paidplayer"));
-    const QString paidKey = Call(base, "POST", "/api/tables/paid/join", paidPlayer.accessToken,
-                                 R"({"avatarKey":"a1","gameMode":"FortyOne","entryFee":10})")[u"tableKey"]
+    const QString paidKey = CallBackend(base, "POST", "/api/tables/paid/join", paidPlayer.accessToken,
+                                        R"({"avatarKey":"a1","gameMode":"FortyOne","entryFee":10})")[u"tableKey"]
                                 .toString();
     ASSERT_FALSE(paidKey.isEmpty());
     EXPECT_TRUE(PumpUntil(
         [&] {
-            return Call(base, "GET", "/api/tables/active", paidPlayer.accessToken)[u"status"].toString() == u"playing";
+            return CallBackend(base, "GET", "/api/tables/active", paidPlayer.accessToken)[u"status"].toString() ==
+                   u"playing";
         },
         10'000));
     const qint64 paidPid = ServerPid(backend, paidKey);
     ASSERT_NE(paidPid, 0) << backend.Output().toStdString();
-    EXPECT_EQ(Call(base, "GET", "/wallet", paidPlayer.accessToken)[u"balance"].toInt(), 90);
+    EXPECT_EQ(CallBackend(base, "GET", "/wallet", paidPlayer.accessToken)[u"balance"].toInt(), 90);
     ASSERT_EQ(::kill(pid_t(paidPid), SIGKILL), 0);
     EXPECT_TRUE(PumpUntil(
-        [&] { return !Call(base, "GET", "/api/tables/active", paidPlayer.accessToken)[u"active"].toBool(); }, 10'000))
+        [&] { return !CallBackend(base, "GET", "/api/tables/active", paidPlayer.accessToken)[u"active"].toBool(); },
+        10'000))
         << backend.Output().toStdString();
-    EXPECT_EQ(Call(base, "GET", "/wallet", paidPlayer.accessToken)[u"balance"].toInt(), 100);
-    EXPECT_TRUE(IsAlive(freePid)); // the other table plays on
+    EXPECT_EQ(CallBackend(base, "GET", "/wallet", paidPlayer.accessToken)[u"balance"].toInt(), 100);
+    EXPECT_TRUE(IsProcessAlive(freePid)); // the other table plays on
 
     // Stopped, the backend stops its table servers first, and ends with 0.
     backend.Signal(SIGTERM);
     EXPECT_TRUE(backend.AwaitExit(0, 15'000)) << backend.Output().toStdString();
-    EXPECT_TRUE(PumpUntil([&] { return !IsAlive(freePid); }, 2'000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsProcessAlive(freePid); }, 2'000));
     EXPECT_TRUE(backend.Output().contains(QStringLiteral("TableKey=%1, ExitCode=0, Crashed=False").arg(freeKey)))
         << backend.Output().toStdString();
 }

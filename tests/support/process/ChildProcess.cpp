@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTimer>
 
@@ -32,6 +33,15 @@ QString ProgramPath(const QString& name)
 {
     // Test and benchmark programs live in build/PRESET/tests and build/PRESET/bench.
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/") + name);
+}
+
+bool IsProcessAlive(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = status.readAll();
+    return !stat.mid(stat.lastIndexOf(')') + 2, 1).startsWith('Z');
 }
 
 bool ChildProcess::Start(const QString& program, const QStringList& arguments, ChildOptions options)

@@ -18,6 +18,9 @@ namespace Velkaro::Testing
 // Runs the Qt event loop until the condition holds or the time runs out; true when it held.
 bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5'000);
 
+// Whether a process runs; one that ended but was not yet reaped counts as gone.
+bool IsProcessAlive(qint64 pid);
+
 // The path of one of the project's programs ("quenzal-relay"), in the build's bin folder.
 QString ProgramPath(const QString& name);
 

@@ -52,6 +52,18 @@ quint16 StartLocalBackend(ChildProcess& program, const QStringList& arguments, C
     return 0;
 }
 
+QJsonObject CallBackend(const QString& baseUrl, const QByteArray& method, const QString& path, const QString& token,
+                        const QByteArray& body)
+{
+    QNetworkAccessManager http;
+    QNetworkRequest request(QUrl(baseUrl + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    std::unique_ptr<QNetworkReply> reply(http.sendCustomRequest(request, method, body));
+    PumpUntil([&] { return reply->isFinished(); }, 30'000);
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
 RegisteredAccount RegisterAccount(const QString& baseUrl, const QString& name)
 {
     QNetworkAccessManager http;

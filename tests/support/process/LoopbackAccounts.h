@@ -4,6 +4,8 @@
 
 #include "support/process/ChildProcess.h"
 
+#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,11 @@ struct RegisteredAccount
     QString accessToken; // empty when the backend refused
     QString userId;
 };
+
+// One request to the backend at baseUrl with the bearer token, waited for; the reply's JSON object
+// (empty when it is not one).
+QJsonObject CallBackend(const QString& baseUrl, const QByteArray& method, const QString& path, const QString& token,
+                        const QByteArray& body = {});
 
 // Registers a new account (user name, display name and device from the name) with the backend at
 // baseUrl ("http://127.0.0.1:PORT"), waiting for the answer.
