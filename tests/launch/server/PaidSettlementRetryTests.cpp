@@ -68,35 +68,6 @@ private:
 class PaidSettlementRetryTest : public TableServerTest
 {
 protected:
-    // Four players whom the backend seated and charged at one paid Trix complex table; its key and
-    // the roster that the table server is started with.
-    std::pair<QString, QString> SeatPaidPlayers(int entryFee)
-    {
-        QString table;
-        std::vector<Backend::TableMonitorPlayerDto> seats;
-        for (int i = 0; i < 4; ++i)
-        {
-            players.push_back(SignUp(u"payer%1"_s.arg(i)));
-            Engine::Runtime& runtime = players.back().Runtime();
-            auto& client = Backend::BackendClient::Ensure(runtime);
-            std::optional<Backend::GameTableJoinResponseDto> joined;
-            client.StartRoutine(client.JoinPaidTable(
-                App::GameSession::Instance(runtime)->AccessToken(), u"TrixComplex"_s, entryFee,
-                [&](Backend::GameTableJoinResponseDto reply) { joined = std::move(reply); },
-                [&](QString error) { ADD_FAILURE() << error.toStdString(); }));
-            EXPECT_TRUE(world.RunUntil([&] { return joined.has_value(); }, 15));
-            if (!joined)
-                return {};
-            table = joined->tableKey;
-            if (joined->table)
-                seats = joined->table->players;
-        }
-        QList<Table::TableSeatState> roster;
-        for (const Backend::TableMonitorPlayerDto& seat : seats)
-            roster.append({.seatIndex = seat.seatIndex, .displayName = seat.displayName, .userId = seat.userId});
-        return {table, Host::FormatRosterText(roster)};
-    }
-
     // The player leaves as the leave button does: the seat goes to a bot, the backend hears of it, and
     // the device leaves the room.
     void Leave(const SignedInPlayer& player, const QString& table)
@@ -130,7 +101,7 @@ protected:
 TEST_F(PaidSettlementRetryTest, TheWinnerWhoLeftIsPaidOnceThoughTheBackendFailsTwice)
 {
     constexpr int EntryFee = 10;
-    const auto [table, roster] = SeatPaidPlayers(EntryFee);
+    const auto [table, roster] = SeatPaidPlayers(players, EntryFee);
     ASSERT_FALSE(table.isEmpty());
     std::vector<int> charged;
     for (const SignedInPlayer& player : players)

@@ -6,6 +6,7 @@
 #include "app/Installers.h"
 #include "backend/BackendClient.h"
 #include "engine/core/Runtime.h"
+#include "launch/server/DedicatedServerOptions.h"
 #include "support/realtime/World.h"
 
 #include <QJsonArray>
@@ -69,6 +70,35 @@ protected:
         player.user = *signedIn->user;
         App::GameSession::EnsureExists(player.Runtime()).SetLoginSession(player.user, signedIn->accessToken);
         return player;
+    }
+
+    // Four new players whom the backend seated and charged at one paid Trix complex table, added to
+    // players; the table's key and the roster text that its table server is started with.
+    std::pair<QString, QString> SeatPaidPlayers(std::vector<SignedInPlayer>& players, int entryFee)
+    {
+        QString table;
+        std::vector<Backend::TableMonitorPlayerDto> seats;
+        for (int i = 0; i < 4; ++i)
+        {
+            players.push_back(SignUp(QStringLiteral("payer%1").arg(i)));
+            Engine::Runtime& runtime = players.back().Runtime();
+            auto& client = Backend::BackendClient::Ensure(runtime);
+            std::optional<Backend::GameTableJoinResponseDto> joined;
+            client.StartRoutine(client.JoinPaidTable(
+                App::GameSession::Instance(runtime)->AccessToken(), QStringLiteral("TrixComplex"), entryFee,
+                [&](Backend::GameTableJoinResponseDto reply) { joined = std::move(reply); },
+                [&](QString error) { ADD_FAILURE() << error.toStdString(); }));
+            EXPECT_TRUE(world.RunUntil([&] { return joined.has_value(); }, 15));
+            if (!joined)
+                return {};
+            table = joined->tableKey;
+            if (joined->table)
+                seats = joined->table->players;
+        }
+        QList<Table::TableSeatState> roster;
+        for (const Backend::TableMonitorPlayerDto& seat : seats)
+            roster.append({.seatIndex = seat.seatIndex, .displayName = seat.displayName, .userId = seat.userId});
+        return {table, OstrelTable::DedicatedServerOptions::FormatRosterText(roster)};
     }
 
     // The player's seat at a free Trix complex table, saved as the launcher saves it; the table's key.

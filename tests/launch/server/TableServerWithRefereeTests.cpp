@@ -82,34 +82,6 @@ protected:
     }
     static Engine::Routine ShutDown(Realtime::NetworkSession* session) { co_await session->Shutdown(); }
 
-    // A paid table of the backend that has charged its four players; its key and roster text.
-    std::pair<QString, QString> SeatPaidPlayers(int entryFee)
-    {
-        QString table;
-        std::vector<Backend::TableMonitorPlayerDto> seats;
-        for (int i = 0; i < 4; ++i)
-        {
-            players.push_back(SignUp(QStringLiteral("payer%1").arg(i)));
-            Engine::Runtime& runtime = players.back().Runtime();
-            auto& client = Backend::BackendClient::Ensure(runtime);
-            std::optional<Backend::GameTableJoinResponseDto> joined;
-            client.StartRoutine(client.JoinPaidTable(
-                App::GameSession::Instance(runtime)->AccessToken(), u"TrixComplex"_s, entryFee,
-                [&](Backend::GameTableJoinResponseDto reply) { joined = std::move(reply); },
-                [&](QString error) { ADD_FAILURE() << error.toStdString(); }));
-            EXPECT_TRUE(world.RunUntil([&] { return joined.has_value(); }, 15));
-            if (!joined)
-                return {};
-            table = joined->tableKey;
-            if (joined->table)
-                seats = joined->table->players;
-        }
-        QList<Table::TableSeatState> roster;
-        for (const Backend::TableMonitorPlayerDto& seat : seats)
-            roster.append({.seatIndex = seat.seatIndex, .displayName = seat.displayName, .userId = seat.userId});
-        return {table, Host::FormatRosterText(roster)};
-    }
-
     std::vector<SignedInPlayer> players;
 };
 
@@ -175,7 +147,7 @@ TEST_F(TableServerWithRefereeTest, AFailingRosterRequestIsAskedAgainEverySecondA
 
 TEST_F(TableServerWithRefereeTest, APaidTableWithoutFourReservedSeatsWaitsForFourConnectedPlayers)
 {
-    auto [table, roster] = SeatPaidPlayers(2);
+    auto [table, roster] = SeatPaidPlayers(players, 2);
     ASSERT_FALSE(table.isEmpty());
     roster = roster.section(u'|', 0, 2); // the backend named three of its four players
     TableServer& server = StartTableServer(table, {u"-vkrEntryFee"_s, u"2"_s, u"-vkrPaidRoster"_s, roster});
@@ -245,7 +217,7 @@ TEST_F(TableServerWithRefereeTest, ATableWhosePlayersAllBecameBotsIsResetAfterIt
 
 TEST_F(TableServerWithRefereeTest, APaidTablePlaysOneGameAndIsNeverResetNorDealtAgain)
 {
-    const auto [table, roster] = SeatPaidPlayers(2);
+    const auto [table, roster] = SeatPaidPlayers(players, 2);
     ASSERT_FALSE(table.isEmpty());
     TableServer& server = StartTableServer(table, {u"-vkrEntryFee"_s, u"2"_s, u"-vkrPaidRoster"_s, roster});
     ASSERT_TRUE(world.RunUntil([&] { return IsDealt(server); }, 20));
