@@ -5,6 +5,7 @@
 
 #include "support/process/ChildProcess.h"
 #include "support/process/LoopbackAccounts.h"
+#include "support/realtime/World.h"
 
 #include "account/GameSession.h"
 #include "backend/BackendClient.h"
@@ -61,31 +62,6 @@ int Balance(const QString& base, const QString& token)
     return CallBackend(base, "GET", QStringLiteral("/wallet"), token)[u"balance"].toInt(-1);
 }
 
-// The launcher's join: a client session on the table's room with the table scene, bound to the table
-// session, which learns the signed-in player's identity once the relay has let the device in.
-Engine::Routine JoinAsLauncher(Engine::Runtime* runtime, QString room,
-                               std::shared_ptr<std::optional<Realtime::StartResult>> result)
-{
-    auto& runner =
-        runtime->CreatePersistentObject(QStringLiteral("VelkaroRunner")).AddComponent<Realtime::NetworkSession>();
-    const Engine::Handle<Realtime::NetworkSession> session(&runner);
-    OstrelTableSession::Ensure(*runtime).BindRunner(&runner);
-    // A named argument rather than a temporary in the awaited call, whose lifetime the compiler gets
-    // wrong in a coroutine.
-    Realtime::StartArgs args{.mode = Realtime::PeerMode::Client,
-                             .sessionName = room,
-                             .playerCount = 4,
-                             .scene = QStringLiteral("GameTableScene")};
-    *result = co_await runner.StartGame(std::move(args));
-    if (!(*result)->ok || !session)
-        co_return;
-    OstrelTableSession& tableSession = OstrelTableSession::Ensure(*runtime);
-    tableSession.BindRunner(session.Get());
-    const App::GameSession* signedIn = App::GameSession::Instance(*runtime);
-    tableSession.SetKnownPlayerIdentity(session->LocalPlayer(), signedIn->UserId(), signedIn->DisplayName(),
-                                        QStringLiteral("a1"));
-}
-
 // The player's device as the program makes one, without its window: the game clock at the process's
 // rate, HTTP through Qt, the relay over WebSocket with the signed-in account's token, stepped from the
 // Qt event loop.
@@ -139,8 +115,7 @@ public:
 
     std::shared_ptr<std::optional<Realtime::StartResult>> JoinTable(const QString& room)
     {
-        auto result = std::make_shared<std::optional<Realtime::StartResult>>();
-        _runtime.Routines().Start(JoinAsLauncher(&_runtime, room, result));
+        auto result = World::JoinTable(_runtime, room);
         _driver.Schedule();
         return result;
     }

@@ -164,9 +164,8 @@ TableServer& World::AddTableServer(const QStringList& arguments, std::span<const
     return server;
 }
 
-std::shared_ptr<std::optional<Realtime::StartResult>> World::JoinTable(TestDevice& player, const QString& room)
+std::shared_ptr<std::optional<Realtime::StartResult>> World::JoinTable(Engine::Runtime& runtime, const QString& room)
 {
-    Engine::Runtime& runtime = player.Runtime();
     if (!Realtime::HasTemplate(runtime, QString::fromLatin1(OstrelTable::TableAuthorityState::TemplateName)))
         OstrelTable::TableAuthorityState::RegisterTemplate(runtime);
     auto result = std::make_shared<std::optional<Realtime::StartResult>>();

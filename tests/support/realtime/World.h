@@ -87,7 +87,12 @@ public:
     // "VelkaroRunner" of four players on the room with the table scene, bound to the device's table
     // session, which then learns the player's identity (the signed-in user, else the one the relay
     // verified). The referee's template is registered first. The start's result comes later.
-    static std::shared_ptr<std::optional<Realtime::StartResult>> JoinTable(TestDevice& player, const QString& room);
+    static std::shared_ptr<std::optional<Realtime::StartResult>> JoinTable(Engine::Runtime& player,
+                                                                           const QString& room);
+    static std::shared_ptr<std::optional<Realtime::StartResult>> JoinTable(TestDevice& player, const QString& room)
+    {
+        return JoinTable(player.Runtime(), room);
+    }
 
     void RunFor(double seconds);
     // Plays until the condition holds or the time runs out; true when it held.
