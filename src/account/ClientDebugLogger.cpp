@@ -70,6 +70,12 @@ void ClientDebugLogger::SetFileEnabled(Engine::Runtime& runtime, bool enabled)
     StateOf(runtime).fileEnabled = enabled;
 }
 
+bool ClientDebugLogger::IsEnabled(Engine::Runtime& runtime)
+{
+    const Statics& state = StateOf(runtime);
+    return state.remoteEnabled || state.fileEnabled;
+}
+
 void ClientDebugLogger::SetTablePlaceSource(Engine::Runtime& runtime, TablePlaceSource source)
 {
     StateOf(runtime).tablePlace = std::move(source);
@@ -84,9 +90,9 @@ void ClientDebugLogger::LogStartup(Engine::Runtime& runtime)
 
 void ClientDebugLogger::Log(Engine::Runtime& runtime, const QString& message)
 {
-    Statics& state = StateOf(runtime);
-    if ((!state.remoteEnabled && !state.fileEnabled) || IsBlank(message))
+    if (!IsEnabled(runtime) || IsBlank(message))
         return;
+    const Statics& state = StateOf(runtime);
     WriteFile(runtime, message);
     if (state.remoteEnabled && !state.disabled)
     {

@@ -8,6 +8,9 @@
 // the time in ISO 8601 UTC with seven fractional digits ("2025-03-01T18:04:05.1230000Z"). The file is
 // moved to the previous file once it has reached MaxFileBytes, before the next line.
 //
+// Callers whose event text costs something to build (the referee and the table session, on every
+// publication) ask IsEnabled first and build nothing while both outputs are off.
+//
 // The backend output sends one record per event and never queues. It pauses after MaxFailedAttempts
 // failures in a row and stops for the process when the backend has no such endpoint.
 
@@ -54,6 +57,8 @@ public:
     static void SetRemoteEnabled(Engine::Runtime& runtime, bool enabled);
     static bool FileEnabled(Engine::Runtime& runtime);
     static void SetFileEnabled(Engine::Runtime& runtime, bool enabled);
+    // Whether either output is on: what Log would do anything with a line.
+    static bool IsEnabled(Engine::Runtime& runtime);
 
     // Plugged in by the table session.
     static void SetTablePlaceSource(Engine::Runtime& runtime, TablePlaceSource source);

@@ -28,10 +28,19 @@ void RuntimeDriver::Schedule()
         _timer.stop();
         return;
     }
+    if (next <= 0)
+    {
+        // Work for the next frame: a frame already on its way comes soon enough.
+        if (!_timer.isActive() || _timer.remainingTime() > FrameMilliseconds)
+            _timer.start(FrameMilliseconds);
+        return;
+    }
     // The runtime's seconds run faster than the event loop's when the process runs its clocks faster.
     const double wallSeconds = next / _runtime.GetClock().Rate();
-    const int milliseconds = next <= 0 ? 16 : int(std::ceil(std::min(wallSeconds, 86400.0) * 1000.0));
-    if (_timer.isActive() && _timer.remainingTime() <= milliseconds)
+    const int milliseconds = int(std::ceil(std::min(wallSeconds, 86400.0) * 1000.0));
+    // The timer follows the next work later as well as sooner: one set for work that has gone since
+    // (a message flushed while its delivery was handled) would step an empty frame.
+    if (_timer.isActive() && _timer.remainingTime() == milliseconds)
         return;
     _timer.start(milliseconds);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Steps a runtime from the Qt event loop: at once when it has work for the next frame (at most once
 // per 16 ms), at the due time of its next timer, and never while it is idle, so an idle device costs
-// nothing.
+// nothing. The timer always stands at the next work: work that went before its frame costs no frame.
 
 #include "engine/core/Runtime.h"
 
@@ -14,6 +14,8 @@ namespace Velkaro::Engine
 class RuntimeDriver : public QObject
 {
 public:
+    static constexpr int FrameMilliseconds = 16;
+
     explicit RuntimeDriver(Runtime& runtime);
     ~RuntimeDriver() override;
     void Schedule();

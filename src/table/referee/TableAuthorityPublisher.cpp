@@ -235,8 +235,12 @@ void TableAuthorityState::PublishMigrationBackup()
 
 void TableAuthorityState::ReceiveSnapshot(const Realtime::MessageInfo& info, Realtime::MessageReader& arguments)
 {
+    // The state authority's own publication comes back to it too; it holds the table already, so the
+    // text is not even read.
+    if ((IsReady() && HasStateAuthority()) || !info.fromStateAuthority)
+        return;
     const QString text = arguments.Text();
-    if (!arguments.Ok() || (IsReady() && HasStateAuthority()) || !info.fromStateAuthority)
+    if (!arguments.Ok())
         return;
     const auto record = TableAuthoritySnapshotDto::FromPayload(text);
     if (!record)
@@ -251,9 +255,9 @@ void TableAuthorityState::ReceiveSnapshot(const Realtime::MessageInfo& info, Rea
                             "Counts={3}/{4}/{5}/{6}",
                             local, PhaseName(snapshot.gamePhase), snapshot.isDealt, snapshot.handCount[0],
                             snapshot.handCount[1], snapshot.handCount[2], snapshot.handCount[3]);
-    Diagnostic(Engine::FormatText("public_snapshot_received localRef={0} phase={1} dealt={2} counts={3}/{4}/{5}/{6}",
-                                  local, PhaseName(snapshot.gamePhase), snapshot.isDealt, snapshot.handCount[0],
-                                  snapshot.handCount[1], snapshot.handCount[2], snapshot.handCount[3]));
+    Diagnostic("public_snapshot_received localRef={0} phase={1} dealt={2} counts={3}/{4}/{5}/{6}", local,
+               PhaseName(snapshot.gamePhase), snapshot.isDealt, snapshot.handCount[0], snapshot.handCount[1],
+               snapshot.handCount[2], snapshot.handCount[3]);
     ++_publicationCount;
     if (SnapshotChanged.Count() > 0)
         SnapshotChanged(*_snapshot);
@@ -273,8 +277,8 @@ void TableAuthorityState::ReceiveLocalHand(Realtime::MessageReader& arguments)
     Runtime().GetLog().Info(
         "[TableAuthorityState] Received private hand. Seat={0}, Count={1}, LocalPlayerRef={2}, TargetRef={3}",
         seatIndex, int(ids.size()), local, target);
-    Diagnostic(Engine::FormatText("private_hand_received targetRef={0} localRef={1} seat={2} count={3}", target, local,
-                                  seatIndex, int(ids.size())));
+    Diagnostic("private_hand_received targetRef={0} localRef={1} seat={2} count={3}", target, local, seatIndex,
+               int(ids.size()));
     OstrelTableSession::Ensure(Runtime()).ApplyLocalHandFromAuthority(seatIndex, std::move(ids));
 }
 

@@ -159,6 +159,11 @@ void TableAuthorityState::Diagnostic(const QString& event) const
     Backend::ClientDebugLogger::Log(Runtime(), event);
 }
 
+bool TableAuthorityState::DiagnosticsOn() const
+{
+    return Backend::ClientDebugLogger::IsEnabled(Runtime());
+}
+
 // ---- Seats
 
 TableSeatState* TableAuthorityState::SeatAt(int seatIndex)

@@ -14,6 +14,7 @@
 #include "backend/records/MonitorRecords.h"
 #include "backend/records/TableRecords.h"
 #include "engine/core/Event.h"
+#include "engine/text/Format.h"
 #include "realtime/NetworkObject.h"
 #include "rules/Deck.h"
 #include "rules/TarneebBidReadinessGate.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Velkaro::Engine
@@ -194,6 +196,15 @@ private:
     int LocalPlayerId() const;
     bool TryResolvePlayerRef(int playerRefId) const;
     void Diagnostic(const QString& event) const;
+    // Formats the event only when the diagnostic log has an output on: the referee emits events on
+    // every publication, and text that nobody writes must cost nothing.
+    bool DiagnosticsOn() const;
+    template <class... Args>
+    void Diagnostic(std::string_view pattern, const Args&... args) const
+    {
+        if (DiagnosticsOn())
+            Diagnostic(Engine::FormatText(pattern, args...));
+    }
     // A seat of the snapshot by its index; none for an index that no seat has. Valid only until the
     // next publication, which may replace the seats.
     Table::TableSeatState* SeatAt(int seatIndex);

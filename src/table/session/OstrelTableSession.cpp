@@ -178,6 +178,11 @@ void OstrelTableSession::EmitEvent(const QString& text) const
     Backend::ClientDebugLogger::Log(GetRuntime(), text);
 }
 
+bool OstrelTableSession::EventsOn() const
+{
+    return Backend::ClientDebugLogger::IsEnabled(GetRuntime());
+}
+
 QString OstrelTableSession::LocalUserId() const
 {
     const App::GameSession* account = App::GameSession::Instance(GetRuntime());

@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/objects/Object.h"
+#include "engine/text/Format.h"
 #include "realtime/NetworkSession.h"
 #include "rules/TarneebGameState.h"
 #include "table/snapshot/LocalTableState.h"
@@ -26,6 +27,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace Velkaro::Engine
@@ -125,6 +127,8 @@ public:
     // ---- The table monitor
     void SendTableMonitorCheckpoint(QString status, QString lastError);
     void SendTableMonitorRound(int roundNumber, int winnerSeat, QString eventsSummary);
+    // Queued now, sent from the next frame (one batch in flight at a time, in order), so that the
+    // publication of the card that completed it leaves first.
     void QueueTableCardPlayBatch(Backend::TableCardPlayBatchDto batch);
     void CaptureMonitorOriginalSeatIdentities();
     QString ResolveMonitorOriginalUserId(int seatIndex);
@@ -148,6 +152,14 @@ private:
     // session must not keep its device stepping a frame every 16 ms.
     void RefreshFrameWork();
     void EmitEvent(const QString& text) const;
+    // Formats the event only when the diagnostic log has an output on (see the referee's Diagnostic).
+    bool EventsOn() const;
+    template <class... Args>
+    void EmitEvent(std::string_view pattern, const Args&... args) const
+    {
+        if (EventsOn())
+            EmitEvent(Engine::FormatText(pattern, args...));
+    }
     QString LocalUserId() const;
 
     // Mirroring (OstrelTableSessionMirror.cpp)

@@ -62,7 +62,7 @@ void OstrelTableSession::BindAuthority(TableAuthorityState* authority)
     const int localRef = _runner ? _runner->LocalPlayer().id : -1;
     GetRuntime().GetLog().Info("[OstrelTableSession] Authority bound. HasStateAuthority={0}, LocalRef={1}",
                                hasStateAuthority, localRef);
-    EmitEvent(Engine::FormatText("authority_bound hasStateAuthority={0} localRef={1}", hasStateAuthority, localRef));
+    EmitEvent("authority_bound hasStateAuthority={0} localRef={1}", hasStateAuthority, localRef);
     if (const TarneebTableSnapshot* current = authority->Snapshot())
         ApplySnapshot(*current); // a copy: the publication may replace the referee's own
     RequestLocalReconnectIfPossible();
@@ -88,16 +88,20 @@ void OstrelTableSession::ApplySnapshot(TarneebTableSnapshot snapshot)
     _state = std::move(view);
     _gameState = snapshot.ToGameState();
 
-    const int localRef = _runner ? _runner->LocalPlayer().id : -1;
-    const QString localUser = LocalUserId();
-    const QString phase = SessionText::Phase(snapshot.gamePhase);
-    const QString counts = SessionText::Counts4(snapshot.handCount);
-    GetRuntime().GetLog().Info("[OstrelTableSession] Snapshot applied. LocalPlayerRef={0}, LocalUser={1}, "
-                               "LocalSeat={2}, Phase={3}, Dealt={4}, Counts={5}",
-                               localRef, localUser, _state->localSeatIndex, phase, snapshot.isDealt, counts);
-    EmitEvent(Engine::FormatText("snapshot_applied localRef={0} localUser={1} localSeat={2} phase={3} dealt={4} "
-                                 "counts={5}",
-                                 localRef, localUser, _state->localSeatIndex, phase, snapshot.isDealt, counts));
+    // Every publication comes through here on the table's own peer: its description is built only
+    // for a log or an event output that will take it.
+    if (GetRuntime().GetLog().Passes(Engine::LogLevel::Info) || EventsOn())
+    {
+        const int localRef = _runner ? _runner->LocalPlayer().id : -1;
+        const QString localUser = LocalUserId();
+        const QString phase = SessionText::Phase(snapshot.gamePhase);
+        const QString counts = SessionText::Counts4(snapshot.handCount);
+        GetRuntime().GetLog().Info("[OstrelTableSession] Snapshot applied. LocalPlayerRef={0}, LocalUser={1}, "
+                                   "LocalSeat={2}, Phase={3}, Dealt={4}, Counts={5}",
+                                   localRef, localUser, _state->localSeatIndex, phase, snapshot.isDealt, counts);
+        EmitEvent("snapshot_applied localRef={0} localUser={1} localSeat={2} phase={3} dealt={4} counts={5}", localRef,
+                  localUser, _state->localSeatIndex, phase, snapshot.isDealt, counts);
+    }
 
     // A new snapshot of the same deal and seat keeps the hand; anything else forgets it.
     if (!_gameState || !_gameState->isDealt || _localHandSeatIndex != _state->localSeatIndex)
@@ -186,8 +190,7 @@ void OstrelTableSession::ApplyLocalHandFromAuthority(int seatIndex, std::vector<
     GetRuntime().GetLog().Info(
         "[OstrelTableSession] Stored pending private hand. IncomingSeat={0}, LocalSeat={1}, Count={2}", seatIndex,
         localSeat, count);
-    EmitEvent(Engine::FormatText("private_hand_pending incomingSeat={0} localSeat={1} count={2}", seatIndex, localSeat,
-                                 count));
+    EmitEvent("private_hand_pending incomingSeat={0} localSeat={1} count={2}", seatIndex, localSeat, count);
 }
 
 void OstrelTableSession::ReceiveLocalHand(int seatIndex, std::vector<int> cardIds)
@@ -197,7 +200,7 @@ void OstrelTableSession::ReceiveLocalHand(int seatIndex, std::vector<int> cardId
     const int count = int(_localHandIds.size());
     GetRuntime().GetLog().Info("[OstrelTableSession] Applied private local hand for seat {0}. Count={1}", seatIndex,
                                count);
-    EmitEvent(Engine::FormatText("private_hand_applied seat={0} count={1}", seatIndex, count));
+    EmitEvent("private_hand_applied seat={0} count={1}", seatIndex, count);
     if (_gameState)
     {
         const TarneebGameState gameState = *_gameState;

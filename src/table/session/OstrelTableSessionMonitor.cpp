@@ -1,6 +1,7 @@
 // Reports to the backend's table monitor from the peer that runs the table: the table record when it
 // changes, a record per scored round, and the card plays in order. Reports never hold up play: they
-// run in the background, and only card-play batches are retried.
+// run in the background, and only card-play batches are retried. A queued batch leaves from the next
+// frame, after the publication of the card that completed it.
 #include "table/session/OstrelTableSession.h"
 
 #include "account/GameSession.h"
@@ -183,7 +184,8 @@ void OstrelTableSession::QueueTableCardPlayBatch(Backend::TableCardPlayBatchDto 
         _cardPlayBatchQueue.pop_front();
     }
     _cardPlayBatchQueue.push_back(std::move(batch));
-    SendNextCardPlayBatchIfDue();
+    // Sent from the next frame's Update, not from here: the batch is queued while the referee handles
+    // the card, and the snapshot and hands that follow must leave before an HTTP request is built.
     RefreshFrameWork();
 }
 

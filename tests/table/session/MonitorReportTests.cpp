@@ -170,6 +170,8 @@ TEST_F(MonitorReportTest, CardPlaysGoInOrderAndAFailedBatchIsRetriedAfterThreeSe
     TableDevice& server = Server();
     server.Session().QueueTableCardPlayBatch(Batch(0));
     server.Session().QueueTableCardPlayBatch(Batch(1));
+    EXPECT_TRUE(server.Requests(CardPlaysPath).empty()) << "queued while a card is handled, sent from the next frame";
+    world.RunFor(TestDevice::FrameSeconds);
     ASSERT_EQ(server.Requests(CardPlaysPath).size(), 1u) << "one batch in flight at a time";
     Fail(server.Requests(CardPlaysPath)[0]);
     world.RunFor(2.5);
@@ -200,6 +202,8 @@ TEST_F(MonitorReportTest, OnlyABatchWaitingForItsRetryKeepsTheServerSteppingEver
     world.RunFor(0.2);
     EXPECT_GT(server.Runtime().NextWorkIn(), 0) << "nothing waits: no frame is asked for";
     server.Session().QueueTableCardPlayBatch(Batch(0));
+    EXPECT_EQ(server.Runtime().NextWorkIn(), 0) << "the next frame sends it";
+    world.RunFor(TestDevice::FrameSeconds);
     EXPECT_GT(server.Runtime().NextWorkIn(), 0) << "in flight: its reply wakes the session";
     Fail(server.Requests(CardPlaysPath)[0]);
     EXPECT_EQ(server.Runtime().NextWorkIn(), 0) << "the retry waits for its time in the frames";
@@ -214,10 +218,12 @@ TEST_F(MonitorReportTest, AResetDropsTheWaitingBatchesAndALateReplyTouchesNothin
     TableDevice& server = Server();
     server.Session().QueueTableCardPlayBatch(Batch(0));
     server.Session().QueueTableCardPlayBatch(Batch(1));
+    world.RunFor(TestDevice::FrameSeconds);
     const auto late = server.Requests(CardPlaysPath).at(0);
     server.Session().ResetForFreshTable();
     server.Session().BindRunner(&server.Network());
     server.Session().QueueTableCardPlayBatch(Batch(7));
+    world.RunFor(TestDevice::FrameSeconds);
     ASSERT_EQ(server.Requests(CardPlaysPath).size(), 2u);
     Answer(late);
     EXPECT_EQ(server.Requests(CardPlaysPath).size(), 2u) << "batch 1 went with its table; batch 7 is still in flight";
@@ -229,7 +235,9 @@ TEST_F(MonitorReportTest, AResetDropsTheWaitingBatchesAndALateReplyTouchesNothin
 TEST_F(MonitorReportTest, TheQueueHoldsAtMost2048BatchesAndDropsTheOldest)
 {
     TableDevice& server = Server();
-    for (int group = 0; group <= OstrelTableSession::MaxQueuedCardPlayBatches; ++group)
+    server.Session().QueueTableCardPlayBatch(Batch(0));
+    world.RunFor(TestDevice::FrameSeconds); // batch 0 in flight, and still the oldest
+    for (int group = 1; group <= OstrelTableSession::MaxQueuedCardPlayBatches; ++group)
         server.Session().QueueTableCardPlayBatch(Batch(group));
     EXPECT_EQ(server.CountLogged(QStringLiteral("[CardPlayMonitor] Queue full; dropped oldest batch.")), 1);
     EXPECT_TRUE(server.Logged(QStringLiteral("Table=room-1, Deal=deal-1, Group=0")));
@@ -244,6 +252,7 @@ TEST_F(MonitorReportTest, WithoutATokenOneWarningIsLoggedAndNothingLeaves)
     server.Session().SendTableMonitorCheckpoint({}, {});
     server.Session().SendTableMonitorRound(1, 0, {});
     server.Session().QueueTableCardPlayBatch(Batch(0));
+    world.RunFor(TestDevice::FrameSeconds);
     EXPECT_TRUE(server.held->held.empty());
     EXPECT_EQ(server.CountLogged(QStringLiteral("skipped: missing monitor access token. Set VKR_TABLE_MONITOR_TOKEN "
                                                 "or pass -vkrMonitorToken for dedicated servers.")),
