@@ -1,5 +1,7 @@
 // A hundred tables at once at the normal clock rate, with real processes on loopback: quenzal-local
-// (the backend, and its relay on the next port), a hundred table servers (quenzal -vkrDedicatedServer,
+// (the backend), quenzal-relay (the realtime service as it runs in production, a process of its own:
+// the development relay inside quenzal-local shares its thread with the backend's every request and
+// database write, which players never wait for), a hundred table servers (quenzal -vkrDedicatedServer,
 // Trix complex, each with a complete official roster of four registered players, so that it deals at
 // once), and the four hundred players of server_bench_peer, four peers sharing the tables.
 //
@@ -194,6 +196,29 @@ public:
 private:
     bool StartBackend()
     {
+        if (!StartLocalBackend())
+            return false;
+        _relay = std::make_unique<ChildProcess>();
+        if (!_relay->Start(
+                Velkaro::Testing::ProgramPath(QStringLiteral("quenzal-relay")),
+                {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--backend"), _backendUrl},
+                {.variables = {{QStringLiteral("VKR_TABLE_MONITOR_TOKEN"), MonitorToken}}, .allCores = true}))
+        {
+            Fail(QStringLiteral("cannot start quenzal-relay"));
+            return false;
+        }
+        const quint16 port = Velkaro::Testing::AwaitRelayPort(*_relay, 20000);
+        if (port == 0)
+        {
+            Fail(QStringLiteral("the relay did not start:\n%1").arg(_relay->Output(1500)));
+            return false;
+        }
+        _relayUrl = QStringLiteral("ws://127.0.0.1:%1").arg(port);
+        return true;
+    }
+
+    bool StartLocalBackend()
+    {
         _backend = std::make_unique<ChildProcess>();
         const quint16 port = Velkaro::Testing::StartLocalBackend(
             *_backend,
@@ -206,7 +231,6 @@ private:
             return false;
         }
         _backendUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        _relayUrl = QStringLiteral("ws://127.0.0.1:%1").arg(port + 1);
         return true;
     }
 
@@ -288,12 +312,14 @@ private:
             Progress(QStringLiteral("cannot start the table server of %1").arg(table.room));
     }
 
-    // Reads what the backend's relay and the peers have said since the last look.
+    // Reads what the relay and the peers have said since the last look; the backend's lines are only
+    // taken, so that they do not pile up.
     void Listen()
     {
+        TakeLines(*_backend, [](const QString&) {});
         static const QRegularExpression roomOpen(
             QStringLiteral(R"(\[Relay\] Server in room\. Room=/server/([^,\s]+))"));
-        TakeLines(*_backend, [this](const QString& line) {
+        TakeLines(*_relay, [this](const QString& line) {
             const QRegularExpressionMatch match = roomOpen.match(line);
             Table* table = match.hasMatch() ? _byRoom.value(match.captured(1)) : nullptr;
             if (!table || table->startMilliseconds >= 0)
@@ -495,6 +521,7 @@ private:
 
     QTemporaryDir _scratch;
     std::unique_ptr<ChildProcess> _backend;
+    std::unique_ptr<ChildProcess> _relay;
     QString _backendUrl;
     QString _relayUrl;
     std::array<std::unique_ptr<ChildProcess>, Peers> _peers;

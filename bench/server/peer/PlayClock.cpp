@@ -21,9 +21,39 @@ bool PlayClock::Shows(const TarneebTableSnapshot& snapshot, int seat, int cardId
     return rankBit != 0 && (snapshot.trixBoardMask[std::size_t(card.Suit)] & rankBit) != 0;
 }
 
+void PlayClock::SetMeasuring(bool measuring)
+{
+    const std::lock_guard hold(_lock);
+    _measuring = measuring;
+}
+
+std::vector<double> PlayClock::Samples() const
+{
+    const std::lock_guard hold(_lock);
+    return _microseconds;
+}
+
+std::vector<double> PlayClock::FirstSamples() const
+{
+    const std::lock_guard hold(_lock);
+    return _firstMicroseconds;
+}
+
+int PlayClock::TimedSent() const
+{
+    const std::lock_guard hold(_lock);
+    return _timedSent;
+}
+
+int PlayClock::Lost() const
+{
+    const std::lock_guard hold(_lock);
+    return _lost;
+}
+
 void PlayClock::Sent(int seat, int cardId, int handCountBefore, Clock::time_point at)
 {
-    _anySent = true;
+    const std::lock_guard hold(_lock);
     _timedSent += _measuring;
     _inFlight.push_back(
         {.seat = seat, .cardId = cardId, .handCountBefore = handCountBefore, .sentAt = at, .timed = _measuring});
@@ -32,6 +62,7 @@ void PlayClock::Sent(int seat, int cardId, int handCountBefore, Clock::time_poin
 void PlayClock::Received(int player, const TarneebTableSnapshot& snapshot, Clock::time_point at)
 {
     constexpr unsigned All = (1u << Players) - 1;
+    const std::lock_guard hold(_lock);
     std::erase_if(_inFlight, [&](Play& play) {
         if (Shows(snapshot, play.seat, play.cardId, play.handCountBefore))
         {

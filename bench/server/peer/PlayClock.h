@@ -1,7 +1,8 @@
 #pragma once
 // The play time of one table, as its four players see it: from the moment a player sends a card
 // until the last of the four holds a snapshot that shows it. The four players live in one process,
-// so every time is read on its one steady clock.
+// each on a thread of its own, so every time is read on its one steady clock; the clock takes them
+// under a lock.
 //
 // A snapshot shows a card when the card lies in the trick or the last trick, on the layout board, or
 // when its player's hand has fewer cards than it had when the card was sent (the card has left it).
@@ -9,6 +10,7 @@
 #include "table/snapshot/TarneebTableSnapshot.h"
 
 #include <chrono>
+#include <mutex>
 #include <vector>
 
 namespace Velkaro::Bench
@@ -24,7 +26,7 @@ public:
     static constexpr std::chrono::seconds GiveUpAfter{10};
 
     // Only cards sent while measuring are timed.
-    void SetMeasuring(bool measuring) { _measuring = measuring; }
+    void SetMeasuring(bool measuring);
 
     void Sent(int seat, int cardId, int handCountBefore, Clock::time_point at);
     // Player 0 to 3 of the table holds this snapshot since `at`.
@@ -32,11 +34,10 @@ public:
 
     // What the timed cards gave: microseconds from send to the fourth player's snapshot, and to the
     // first player's (what the fan-out to the four adds is the difference).
-    const std::vector<double>& Samples() const { return _microseconds; }
-    const std::vector<double>& FirstSamples() const { return _firstMicroseconds; }
-    int TimedSent() const { return _timedSent; }
-    int Lost() const { return _lost; }
-    bool AnySent() const { return _anySent; }
+    std::vector<double> Samples() const;
+    std::vector<double> FirstSamples() const;
+    int TimedSent() const;
+    int Lost() const;
 
     static bool Shows(const OstrelTable::TarneebTableSnapshot& snapshot, int seat, int cardId, int handCountBefore);
 
@@ -52,13 +53,13 @@ private:
         bool timed = false;
     };
 
+    mutable std::mutex _lock; // the four players' threads share the clock
     std::vector<Play> _inFlight;
     std::vector<double> _microseconds;
     std::vector<double> _firstMicroseconds;
     int _timedSent = 0;
     int _lost = 0;
     bool _measuring = false;
-    bool _anySent = false;
 };
 
 } // namespace Velkaro::Bench

@@ -1,6 +1,8 @@
 // The players of server_bench: one process holds the four players of each of its tables, each player
 // a device of its own (a Runtime with the real network session over WebSockets, signed in with its
-// access token), so that a table's play time is read on one clock.
+// access token), so that a table's play time is read on one clock. Each device runs on a thread of its
+// own, as each player's phone runs on its own: on one thread the four players of a table would take
+// the snapshot one after the other, and every wake would poll a hundred sockets, which no device does.
 //
 //   server_bench_peer --relay ws://HOST:PORT
 //
@@ -25,8 +27,10 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -87,6 +91,9 @@ struct Player
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<PromptDriver> driver;
     Engine::Handle<Realtime::NetworkSession> session;
+    // The device's thread, and an object on it through which the device is made there.
+    std::unique_ptr<QThread> thread;
+    std::unique_ptr<QObject> onThread;
 };
 
 struct Table
@@ -94,9 +101,10 @@ struct Table
     QString room;
     PlayClock clock;
     std::array<Player, PlayClock::Players> players;
-    int joined = 0;
-    int seated = 0;
-    bool played = false;
+    // Counted by the four players' threads.
+    std::atomic<int> joined = 0;
+    std::atomic<int> seated = 0;
+    std::atomic<bool> played = false;
 };
 
 // A player joins as the table launcher does: up to 24 attempts, 600 ms apart.
@@ -185,15 +193,27 @@ private:
                                },
                            .onPlayed =
                                [&table] {
-                                   if (!std::exchange(table.played, true))
+                                   if (!table.played.exchange(true))
                                        Say(QStringLiteral("played %1").arg(table.room));
                                }};
             player.token = QString::fromUtf8(parts.value(1));
-            StartPlayer(table, player, std::uint64_t(_tables.size() * PlayClock::Players + std::size_t(index)));
+            _watches.push_back(std::make_unique<SessionWatch>(table, player));
+            player.thread = std::make_unique<QThread>();
+            player.thread->start();
+            player.onThread = std::make_unique<QObject>();
+            player.onThread->moveToThread(player.thread.get());
+            const auto seed = std::uint64_t(_tables.size() * PlayClock::Players + std::size_t(index));
+            QMetaObject::invokeMethod(
+                player.onThread.get(),
+                [this, &table, &player, watch = _watches.back().get(), seed] {
+                    StartPlayer(table, player, *watch, seed);
+                },
+                Qt::QueuedConnection);
         }
     }
 
-    void StartPlayer(Table& table, Player& player, std::uint64_t seed)
+    // On the player's own thread: everything of the device lives there.
+    void StartPlayer(Table& table, Player& player, SessionWatch& watch, std::uint64_t seed)
     {
         player.runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{.time = &_time, .headless = true});
         Engine::Runtime& runtime = *player.runtime;
@@ -213,8 +233,7 @@ private:
         runtime.Start({}, QStringLiteral("MainMenuScene"));
         auto& session =
             runtime.CreatePersistentObject(QStringLiteral("VelkaroRunner")).AddComponent<Realtime::NetworkSession>();
-        _watches.push_back(std::make_unique<SessionWatch>(table, player));
-        session.AddCallbacks(_watches.back().get());
+        session.AddCallbacks(&watch);
         player.session = &session;
         player.driver = std::make_unique<PromptDriver>(runtime);
         runtime.Routines().Start(Join(&session, &table, player.seat.rosterSeat));
