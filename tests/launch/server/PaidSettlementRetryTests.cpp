@@ -68,23 +68,12 @@ private:
 class PaidSettlementRetryTest : public TableServerTest
 {
 protected:
-    // The player leaves as the leave button does: the seat goes to a bot, the backend hears of it, and
-    // the device leaves the room.
+    // The player leaves as the leave button does, and the table hears of it.
     void Leave(const SignedInPlayer& player, const QString& table)
     {
-        Engine::Runtime& runtime = player.Runtime();
-        OstrelTableSession::Ensure(runtime).MarkLocalPlayerLeavingVoluntarily(true);
-        auto& client = Backend::BackendClient::Ensure(runtime);
-        bool answered = false;
-        client.StartRoutine(client.LeaveGameTable(
-            App::GameSession::Instance(runtime)->AccessToken(), table,
-            [&](Backend::GameTableLeaveResponseDto) { answered = true; }, [&](QString) { answered = true; }));
-        EXPECT_TRUE(world.RunUntil([&] { return answered; }, 10));
-        for (Realtime::NetworkSession* session : Realtime::NetworkSession::All(runtime))
-            runtime.Routines().Start(ShutDown(session));
+        LeaveAsTheButtonDoes(player, table);
         world.RunFor(0.5);
     }
-    static Engine::Routine ShutDown(Realtime::NetworkSession* session) { co_await session->Shutdown(); }
 
     int Balance(const SignedInPlayer& player)
     {

@@ -7,7 +7,9 @@
 #include "backend/BackendClient.h"
 #include "engine/core/Runtime.h"
 #include "launch/server/DedicatedServerOptions.h"
+#include "realtime/NetworkSession.h"
 #include "support/realtime/World.h"
+#include "table/session/OstrelTableSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,6 +73,23 @@ protected:
         App::GameSession::EnsureExists(player.Runtime()).SetLoginSession(player.user, signedIn->accessToken);
         return player;
     }
+
+    // The player leaves as the leave button does: the seat goes to a bot, the backend hears of it, and
+    // the device leaves the room.
+    void LeaveAsTheButtonDoes(const SignedInPlayer& player, const QString& table)
+    {
+        Engine::Runtime& runtime = player.Runtime();
+        OstrelTable::OstrelTableSession::Ensure(runtime).MarkLocalPlayerLeavingVoluntarily(true);
+        auto& client = Backend::BackendClient::Ensure(runtime);
+        bool answered = false;
+        client.StartRoutine(client.LeaveGameTable(
+            App::GameSession::Instance(runtime)->AccessToken(), table,
+            [&](Backend::GameTableLeaveResponseDto) { answered = true; }, [&](QString) { answered = true; }));
+        EXPECT_TRUE(world.RunUntil([&] { return answered; }, 10));
+        for (Realtime::NetworkSession* session : Realtime::NetworkSession::All(runtime))
+            runtime.Routines().Start(ShutDown(session));
+    }
+    static Engine::Routine ShutDown(Realtime::NetworkSession* session) { co_await session->Shutdown(); }
 
     // Four new players whom the backend seated and charged at one paid Trix complex table, added to
     // players; the table's key and the roster text that its table server is started with.

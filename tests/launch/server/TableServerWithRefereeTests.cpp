@@ -62,25 +62,12 @@ protected:
         world.RunFor(1);
     }
 
-    // Every player leaves as the leave button does: the seat goes to a bot, the backend hears of it, and
-    // the device leaves the room.
+    // Every player leaves as the leave button does.
     void LeaveAll(const QString& table)
     {
         for (const SignedInPlayer& player : players)
-        {
-            Engine::Runtime& runtime = player.Runtime();
-            OstrelTableSession::Ensure(runtime).MarkLocalPlayerLeavingVoluntarily(true);
-            auto& client = Backend::BackendClient::Ensure(runtime);
-            bool answered = false;
-            client.StartRoutine(client.LeaveGameTable(
-                App::GameSession::Instance(runtime)->AccessToken(), table,
-                [&](Backend::GameTableLeaveResponseDto) { answered = true; }, [&](QString) { answered = true; }));
-            EXPECT_TRUE(world.RunUntil([&] { return answered; }, 10));
-            for (Realtime::NetworkSession* session : Realtime::NetworkSession::All(runtime))
-                runtime.Routines().Start(ShutDown(session));
-        }
+            LeaveAsTheButtonDoes(player, table);
     }
-    static Engine::Routine ShutDown(Realtime::NetworkSession* session) { co_await session->Shutdown(); }
 
     std::vector<SignedInPlayer> players;
 };

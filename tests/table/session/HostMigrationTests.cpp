@@ -23,18 +23,6 @@ Engine::Routine LeaveRoom(NetworkSession* session)
 class HostMigrationTest : public TableSessionTest
 {
 protected:
-    TableDevice& Player(const QString& userId)
-    {
-        TableDevice& device = AddDevice(userId);
-        device.SignIn(userId, userId.toUpper());
-        TableAuthorityState::RegisterTemplate(device.Runtime());
-        return device;
-    }
-    static TableAuthorityState* RefereeOf(const TableDevice& device)
-    {
-        return device.Runtime().FindComponent<TableAuthorityState>();
-    }
-
     // The first player opens the shared room and runs the referee; the others join in turn, and each
     // device's table session is bound to its network session, as table launch binds them.
     void OpenTable()

@@ -19,18 +19,6 @@ const QString Room = QStringLiteral("room-1");
 class SessionWithRefereeTest : public TableSessionTest
 {
 protected:
-    TableDevice& Player(const QString& userId)
-    {
-        TableDevice& device = AddDevice(userId);
-        device.SignIn(userId, userId.toUpper());
-        TableAuthorityState::RegisterTemplate(device.Runtime());
-        return device;
-    }
-    static TableAuthorityState* RefereeOf(const TableDevice& device)
-    {
-        return device.Runtime().FindComponent<TableAuthorityState>();
-    }
-
     // The host with its referee, and guests who joined and announced themselves, as table launch does.
     void HostTable(int guestCount, int entryFee = 0)
     {

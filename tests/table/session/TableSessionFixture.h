@@ -9,6 +9,7 @@
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
 #include "realtime/NetworkSession.h"
+#include "table/referee/TableAuthorityState.h"
 #include "table/session/OstrelTableSession.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,19 @@ protected:
         auto& network = runtime.CreatePersistentObject(QStringLiteral("VelkaroRunner")).AddComponent<NetworkSession>();
         table.network = Engine::Handle<NetworkSession>(&network);
         OstrelTableSession::Ensure(runtime);
+    }
+
+    // A signed-in player's device with the referee's template, as every peer of a table has it.
+    TableDevice& Player(const QString& userId)
+    {
+        TableDevice& device = AddDevice(userId);
+        device.SignIn(userId, userId.toUpper());
+        OstrelTable::TableAuthorityState::RegisterTemplate(device.Runtime());
+        return device;
+    }
+    static OstrelTable::TableAuthorityState* RefereeOf(const TableDevice& device)
+    {
+        return device.Runtime().FindComponent<OstrelTable::TableAuthorityState>();
     }
 
     // Starts the device's network session in the room; fails the test when it does not run.
