@@ -3,8 +3,10 @@
 #include "account/ClientDebugLogger.h"
 #include "account/GameSession.h"
 #include "account/RuntimeLogFilter.h"
+#include "launch/OstrelTableLauncher.h"
 #include "launch/server/DedicatedTrixComplexServerBootstrap.h"
 #include "launch/server/TableAdminCommandPoller.h"
+#include "screens/common/ScreensForLauncher.h"
 #include "table/referee/TableAuthorityState.h"
 #include "ui/AvatarSpriteResolver.h"
 #include "ui/FixedAspectViewport.h"
@@ -28,6 +30,8 @@ constexpr std::array Installers = {
     // Every peer of a table, the table server and each player, spawns the referee from its template.
     Engine::Installer{LoadPoint::SubsystemRegistration, "TableAuthorityState.RegisterTemplate",
                       &OstrelTable::TableAuthorityState::RegisterTemplate},
+    // The launcher drives the lobby's and the table's screens through what is plugged here.
+    Engine::Installer{LoadPoint::SubsystemRegistration, "ScreensForLauncher.Plug", &UI::ScreensForLauncher::Plug},
     Engine::Installer{LoadPoint::BeforeSceneLoad, "GameSession.EnsureBeforeAnySceneLoads",
                       &GameSession::EnsureBeforeAnySceneLoads},
     Engine::Installer{LoadPoint::BeforeSceneLoad, "RuntimeLogFilter.ApplyOnStartup", &RuntimeLogFilter::ApplyOnStartup},
@@ -39,6 +43,8 @@ constexpr std::array Installers = {
     Engine::Installer{LoadPoint::AfterSceneLoad, "UIButtonClickSfx.Install", &UI::UIButtonClickSfx::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "InputFieldLongPressPasteSupport.Install",
                       &UI::InputFieldLongPressPasteSupport::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "OstrelTableLauncher.InstallForCurrentScene",
+                      &OstrelTable::OstrelTableLauncher::InstallForCurrentScene},
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableAdminCommandPoller.Install",
                       &OstrelTable::TableAdminCommandPoller::Install},
 };

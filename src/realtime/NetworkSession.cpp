@@ -244,4 +244,18 @@ bool NetworkSession::SendMessage(NetworkObject& object, MessageTarget target, Pl
     return _state->SendMessage(object, target, player, message);
 }
 
+Engine::Routine ShutdownAllSessions(Engine::Runtime* runtime)
+{
+    std::vector<Engine::Handle<NetworkSession>> sessions;
+    for (NetworkSession* session : NetworkSession::All(*runtime))
+        sessions.emplace_back(session);
+    for (const Engine::Handle<NetworkSession>& handle : sessions)
+    {
+        NetworkSession* session = handle.Get();
+        if (!session || !(session->IsRunning() || session->IsStarting()))
+            continue;
+        co_await session->Shutdown(true, ShutdownReason::Ok);
+    }
+}
+
 } // namespace Velkaro::Realtime

@@ -218,4 +218,9 @@ private:
     std::unique_ptr<State> _state;
 };
 
+// Ends every session of the device that runs or starts, one after the other, destroying their objects;
+// a start in progress is abandoned too, or it would seat the player after a leave. Every road off a
+// table ends with it.
+Engine::Routine ShutdownAllSessions(Engine::Runtime* runtime);
+
 } // namespace Velkaro::Realtime

@@ -221,7 +221,7 @@ Engine::Routine TableAdminCommandPoller::HandleCloseTable(Engine::Handle<TableAd
         co_await Complete(&runtime, token, command.id, u"close_table_applied_by_headless"_s);
     if (App::GameSession* session = App::GameSession::Instance(runtime))
         session->ClearLastTable();
-    co_await ShutdownAllRunners(&runtime);
+    co_await Realtime::ShutdownAllSessions(&runtime);
     if (!tableServer)
     {
         runtime.LoadScene(QString::fromLatin1(MainMenuSceneName));
@@ -249,24 +249,9 @@ Engine::Routine TableAdminCommandPoller::HandleForceLeave(Engine::Handle<TableAd
     if (App::GameSession* session = App::GameSession::Instance(runtime))
         session->ClearLastTable();
     co_await Engine::WaitRealtime(ForceLeaveSettleSeconds); // lets the leave reach the referee
-    co_await ShutdownAllRunners(&runtime);
+    co_await Realtime::ShutdownAllSessions(&runtime);
     co_await Complete(&runtime, token, command.id, u"force_leave_applied"_s);
     runtime.LoadScene(QString::fromLatin1(MainMenuSceneName));
-}
-
-Engine::Routine TableAdminCommandPoller::ShutdownAllRunners(Engine::Runtime* runtime)
-{
-    std::vector<Engine::Handle<Realtime::NetworkSession>> sessions;
-    for (Realtime::NetworkSession* session : Realtime::NetworkSession::All(*runtime))
-        sessions.emplace_back(session);
-    for (const Engine::Handle<Realtime::NetworkSession>& handle : sessions)
-    {
-        Realtime::NetworkSession* session = handle.Get();
-        // A start in progress is abandoned too, or it would seat the player after the leave.
-        if (!session || !(session->IsRunning() || session->IsStarting()))
-            continue;
-        co_await session->Shutdown(true, Realtime::ShutdownReason::Ok);
-    }
 }
 
 Engine::Routine TableAdminCommandPoller::Complete(Engine::Runtime* runtime, QString token, int commandId,

@@ -77,8 +77,6 @@ private:
                                             Backend::TableCommandDto command, QString token);
     static Engine::Routine HandleForceLeave(Engine::Handle<TableAdminCommandPoller> self,
                                             Backend::TableCommandDto command, QString token);
-    // Shuts down every running network session of the device in turn, each to its end.
-    static Engine::Routine ShutdownAllRunners(Engine::Runtime* runtime);
     static Engine::Routine Complete(Engine::Runtime* runtime, QString token, int commandId, QString result);
     bool MayPoll() const;
     void OnPauseChanged(bool paused);
