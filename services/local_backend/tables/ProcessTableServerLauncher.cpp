@@ -33,6 +33,25 @@ QList<Table::TableSeatState> RosterSeats(const std::vector<TableRosterSeat>& ros
 
 } // namespace
 
+QStringList TableServerArguments(const QString& tableKey, const QString& gameMode, int entryFee,
+                                 const std::vector<TableRosterSeat>& roster)
+{
+    QStringList arguments{QString::fromLatin1(Bootstrap::EnableArg),
+                          QString::fromLatin1(Bootstrap::RoomArg),
+                          tableKey,
+                          QString::fromLatin1(Bootstrap::GameModeArg),
+                          gameMode,
+                          QString::fromLatin1(Bootstrap::EntryFeeArg),
+                          QString::number(entryFee)};
+    // A paid table's roster is the players it charged, played for until they arrive; a free table's
+    // is the seats the backend has given so far.
+    const QString rosterText = Bootstrap::FormatRosterText(RosterSeats(roster));
+    if (!rosterText.isEmpty())
+        arguments << QString::fromLatin1(entryFee > 0 ? Bootstrap::PaidRosterArg : Bootstrap::OfficialRosterArg)
+                  << rosterText;
+    return arguments;
+}
+
 ProcessTableServerLauncher::ProcessTableServerLauncher(TableServerProcessOptions options, Engine::Log& log)
     : _options(std::move(options)), _log(log), _context(std::make_unique<QObject>())
 {
@@ -48,19 +67,7 @@ void ProcessTableServerLauncher::Start(const QString& tableKey, const QString& g
 {
     if (_children.contains(tableKey))
         return;
-    QStringList arguments{QString::fromLatin1(Bootstrap::EnableArg),
-                          QString::fromLatin1(Bootstrap::RoomArg),
-                          tableKey,
-                          QString::fromLatin1(Bootstrap::GameModeArg),
-                          gameMode,
-                          QString::fromLatin1(Bootstrap::EntryFeeArg),
-                          QString::number(entryFee)};
-    // A paid table's roster is the players it charged, played for until they arrive; a free table's
-    // is the seats the backend has given so far.
-    const QString rosterText = Bootstrap::FormatRosterText(RosterSeats(roster));
-    if (!rosterText.isEmpty())
-        arguments << QString::fromLatin1(entryFee > 0 ? Bootstrap::PaidRosterArg : Bootstrap::OfficialRosterArg)
-                  << rosterText;
+    QStringList arguments = TableServerArguments(tableKey, gameMode, entryFee, roster);
     arguments << QStringLiteral("-vkrBackendBaseUrl") << _options.backendBaseUrl;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -11,6 +11,7 @@
 #include "local_backend/logic/TableServerLauncher.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -35,6 +36,10 @@ struct TableServerProcessOptions
     QString relayUrl;       // "ws://127.0.0.1:PORT"
     QString monitorToken;
 };
+
+// The command line of a table's server after the program's name, without the backend's address.
+QStringList TableServerArguments(const QString& tableKey, const QString& gameMode, int entryFee,
+                                 const std::vector<TableRosterSeat>& roster);
 
 class ProcessTableServerLauncher : public TableServerLauncher
 {

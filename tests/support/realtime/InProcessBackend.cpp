@@ -32,12 +32,14 @@ struct Call
 
 struct InProcessBackend::Core
 {
-    Core(const Engine::TimeSource& source, const QDateTime& utcAtStart, const QString& monitorToken)
+    Core(const Engine::TimeSource& source, const QDateTime& utcAtStart, const QString& monitorToken,
+         LocalBackend::TableServerLauncher* tableServers)
         : time(source), utc(source, utcAtStart),
           backend(
               LocalBackend::Options{.dataFolder = folder.path(),
                                     .passwordCost = LocalBackend::PasswordCost::Least(),
-                                    .monitorToken = monitorToken},
+                                    .monitorToken = monitorToken,
+                                    .tables = LocalBackend::TableSettings{.launcher = tableServers}},
               [this] { return utc.UtcNow(); }, random, log)
     {
     }
@@ -148,8 +150,8 @@ private:
 } // namespace
 
 InProcessBackend::InProcessBackend(const Engine::TimeSource& clock, const QDateTime& utcAtStart,
-                                   const QString& monitorToken)
-    : _core(std::make_shared<Core>(clock, utcAtStart, monitorToken))
+                                   const QString& monitorToken, LocalBackend::TableServerLauncher* tableServers)
+    : _core(std::make_shared<Core>(clock, utcAtStart, monitorToken, tableServers))
 {
 }
 

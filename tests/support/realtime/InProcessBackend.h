@@ -10,6 +10,7 @@
 #include "engine/core/TimeSource.h"
 #include "engine/http/HttpTransport.h"
 #include "local_backend/logic/LocalBackend.h"
+#include "local_backend/logic/TableServerLauncher.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,8 +28,9 @@ public:
     static inline const QString BaseUrl = QStringLiteral("http://backend.world");
 
     // Its UTC clock reads utcAtStart plus the virtual seconds passed since now; table servers present
-    // monitorToken.
-    InProcessBackend(const Engine::TimeSource& clock, const QDateTime& utcAtStart, const QString& monitorToken);
+    // monitorToken. The backend asks tableServers, when given, to play its tables.
+    InProcessBackend(const Engine::TimeSource& clock, const QDateTime& utcAtStart, const QString& monitorToken,
+                     LocalBackend::TableServerLauncher* tableServers = nullptr);
     ~InProcessBackend();
     InProcessBackend(const InProcessBackend&) = delete;
     InProcessBackend& operator=(const InProcessBackend&) = delete;

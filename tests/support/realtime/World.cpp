@@ -4,6 +4,7 @@
 #include "account/RuntimeLogFilter.h"
 #include "backend/BackendClient.h"
 #include "engine/core/Runtime.h"
+#include "local_backend/tables/ProcessTableServerLauncher.h"
 #include "table/referee/TableAuthorityState.h"
 #include "table/server/TableServerProcess.h"
 #include "table/session/OstrelTableSession.h"
@@ -68,7 +69,26 @@ int TableServer::CountLogged(QStringView text) const
     return int(std::ranges::count_if(log, [text](const Engine::LogLine& line) { return line.text.contains(text); }));
 }
 
-World::World() : _relay(_time) {}
+// What the backend asks of its table servers, kept until the world's next pass: a server started inside
+// a backend request would send its own requests into the queue that is being answered.
+class World::BackendTables final : public LocalBackend::TableServerLauncher
+{
+public:
+    void Start(const QString& tableKey, const QString& gameMode, int entryFee,
+               const std::vector<LocalBackend::TableRosterSeat>& roster) override
+    {
+        if (!installers.empty())
+            starts.emplace_back(tableKey, LocalBackend::TableServerArguments(tableKey, gameMode, entryFee, roster));
+    }
+    void Stop(const QString& tableKey) override { stops.push_back(tableKey); }
+
+    std::span<const Engine::Installer> installers;
+    std::vector<std::pair<QString, QStringList>> starts;
+    std::vector<QString> stops;
+    QHash<QString, TableServer*> servers;
+};
+
+World::World() : _backendTables(std::make_unique<BackendTables>()), _relay(_time) {}
 
 World::~World()
 {
@@ -76,9 +96,10 @@ World::~World()
     _devices.clear();
 }
 
-TestDevice& World::PlugDevice()
+TestDevice& World::PlugDevice(bool headless)
 {
-    auto& device = *_devices.emplace_back(std::make_unique<TestDevice>(_time, std::uint64_t(_devices.size() + 1)));
+    auto& device =
+        *_devices.emplace_back(std::make_unique<TestDevice>(_time, std::uint64_t(_devices.size() + 1), headless));
     _relay.Plug(device.Runtime());
     return device;
 }
@@ -103,7 +124,7 @@ InProcessBackend& World::EnableBackend()
     if (!_backend)
     {
         const QDateTime now = UtcAtStart.addMSecs(qint64(_time.Now() * 1000));
-        _backend = std::make_unique<InProcessBackend>(_time, now, LocalRelay::MonitorToken);
+        _backend = std::make_unique<InProcessBackend>(_time, now, LocalRelay::MonitorToken, _backendTables.get());
         _relay.AskBackend([backend = _backend.get()](const QString& token, auto answer) {
             backend->AskMe(token, std::move(answer));
         });
@@ -111,10 +132,34 @@ InProcessBackend& World::EnableBackend()
     return *_backend;
 }
 
-TestDevice& World::AddBackendDevice()
+void World::PlayBackendTables(std::span<const Engine::Installer> installers)
+{
+    _backendTables->installers = installers;
+}
+
+TableServer* World::BackendTableServer(const QString& tableKey) const
+{
+    return _backendTables->servers.value(tableKey);
+}
+
+void World::ServeBackendTables()
+{
+    for (auto& [tableKey, arguments] : std::exchange(_backendTables->starts, {}))
+        if (!_backendTables->servers.contains(tableKey))
+            _backendTables->servers.insert(tableKey, &AddTableServer(arguments, _backendTables->installers));
+    for (const QString& tableKey : std::exchange(_backendTables->stops, {}))
+        if (TableServer* server = _backendTables->servers.value(tableKey); server && !server->quitCode)
+        {
+            // As SIGTERM ends the program: its room goes, and it ends with 0.
+            server->Runtime().Routines().Start(Realtime::ShutdownAllSessions(&server->Runtime()));
+            server->quitCode = 0;
+        }
+}
+
+TestDevice& World::AddBackendDevice(bool headless)
 {
     InProcessBackend& backend = EnableBackend();
-    TestDevice& device = PlugDevice();
+    TestDevice& device = PlugDevice(headless);
     Engine::Runtime& runtime = device.Runtime();
     // The way the program finds its credential: the monitor token for a table, else the signed-in
     // session's token.
@@ -180,6 +225,7 @@ void World::RunFor(double seconds)
     {
         if (_backend)
             _backend->Pump();
+        ServeBackendTables();
         _relay.Pump();
         if (_time.Now() >= end)
             return;

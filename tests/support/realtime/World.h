@@ -67,13 +67,21 @@ public:
     // The token that the device of this user presents.
     static QString TokenOf(const QString& userId) { return QStringLiteral("token-") + userId; }
 
+    // The world's backend plays its tables from now on, as quenzal-local does: each table's server is a
+    // table server of this world (AddTableServer) with these installers, started when the backend asks
+    // for it and shut down when the backend no longer wants it. Call before EnableBackend.
+    void PlayBackendTables(std::span<const Engine::Installer> installers);
+    // The table server of the backend's table with this key, if it was started.
+    TableServer* BackendTableServer(const QString& tableKey) const;
+
     // The world's backend, made on the first call; its UTC clock runs from UtcAtStart with the virtual
     // clock, and its monitor token is the relay's.
     InProcessBackend& EnableBackend();
     // A device that talks to the world's backend (enabled if need be) at InProcessBackend::BaseUrl. As a
     // server it presents the monitor token; as a player, its GameSession's access token, so nothing
     // before it has signed in.
-    TestDevice& AddBackendDevice();
+    // A device with a window (offscreen) when not headless.
+    TestDevice& AddBackendDevice(bool headless = true);
     // The UTC time of the world's start, which is also what each device's clock reads at its own start.
     static inline const QDateTime UtcAtStart = QDateTime(QDate(2026, 3, 1), QTime(18, 0), Qt::UTC);
 
@@ -99,9 +107,13 @@ public:
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
 
 private:
-    TestDevice& PlugDevice();
+    class BackendTables;
+    TestDevice& PlugDevice(bool headless = true);
+    // Starts and stops the table servers that the backend asked for since the last pass.
+    void ServeBackendTables();
 
     Engine::VirtualTimeSource _time;
+    std::unique_ptr<BackendTables> _backendTables;           // outlives the backend, which asks it
     std::unique_ptr<InProcessBackend> _backend;              // outlives the relay, which asks it
     std::vector<std::unique_ptr<TableServer>> _tableServers; // outlive their devices, which write into them
     LocalRelay _relay;
