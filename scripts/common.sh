@@ -22,9 +22,13 @@ install_missing_packages() {
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}" >&2
-    { "${sudo[@]}" apt-get update -qq &&
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >&2 ||
-        fail "could not install: ${missing[*]}"
+    local log
+    log=$(mktemp -t quenzal-install.XXXXXX)
+    if ! { "${sudo[@]}" apt-get update -qq &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+        fail "could not install ${missing[*]}: $(grep -m1 -E '^E:' "$log" || tail -n 1 "$log") (the whole output is in $log)"
+    fi
+    rm -f "$log"
 }
 
 # build PRESET [TARGET...]
