@@ -55,6 +55,10 @@ public:
     virtual void PrimeImmediatePlayers(Engine::Runtime&, const Backend::GameTableJoinResponseDto*) {}
     virtual void EnsureWaitingRoomInScene(Engine::Runtime&) {}
     virtual void HoldPaidPreparingPanelUntilGameReady(Engine::Runtime&) {}
+    // Drops the request to hold the paid preparing panel: the road that asked for it ended without a table.
+    virtual void ClearPaidPreparingHold(Engine::Runtime&) {}
+    // Some waiting room of the loaded scenes still waits for players.
+    virtual bool IsAnyWaitingRoomHoldingPlayer(Engine::Runtime&) const { return false; }
 
     // ---- The table screen's tournament progress.
     virtual bool IsTournamentReturningToLobby(Engine::Runtime&) const { return false; }

@@ -7,13 +7,36 @@
 // The screens that it drives (the free entry, the searching panel, the waiting room, the overlay)
 // are reached through LauncherScreens.
 
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/objects/Object.h"
+#include "realtime/wire/RelayWire.h"
 #include "rules/Card.h"
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+namespace Velkaro::App
+{
+class GameSession;
+}
+
+namespace Velkaro::Backend
+{
+struct GameTableJoinResponseDto;
+}
+
+namespace Velkaro::Realtime
+{
+class NetworkSession;
+}
+
 namespace Velkaro::OstrelTable
 {
+
+struct PendingTableStart;
 
 class OstrelTableLauncher final : public Engine::Component
 {
@@ -69,6 +92,148 @@ public:
     int maxPlayers = 4;
 
     // The rest of the declaration is the launcher's own.
+
+    ~OstrelTableLauncher() override;
+
+    // ---- For the screens around the roads
+    // Raised at the end of every start road, with whether it reached a table (or the paid waiting scene):
+    // the paid panel ends its waiting overlay on false.
+    static Engine::Event<bool>& StartRoadEnded(Engine::Runtime& runtime);
+    // Raised when the player asks for a table (a free or paid start, a return from the lobby): a pending
+    // forced return to the lobby gives way to it.
+    static Engine::Event<>& PlayerAskedForTable(Engine::Runtime& runtime);
+    // Ends the reconnect suppression at once.
+    static void LiftReconnectSuppression(Engine::Runtime& runtime);
+    // The room is the one that the last successful session start entered, and that session runs.
+    bool HasConfirmedJoinedRoom(const QString& roomName) const;
+
+    static constexpr const char* TableAuthorityResourcesPath = "OstrelTable/TableAuthorityState";
+    static constexpr double TableLaunchReturnPromptSuppressSeconds = 30;
+    static constexpr double TableSceneTransitionAfterRoomReadySeconds = 0.75;
+    static constexpr int TableCapacityRetrySeconds = 120;
+    static constexpr int DedicatedJoinAttempts = 24;
+    static constexpr double DedicatedJoinRetrySeconds = 0.6;
+    static constexpr int AuthorityEnsureAttempts = 24;
+    static constexpr double AuthorityEnsureRetrySeconds = 0.25;
+
+protected:
+    void OnAttached() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    class SessionCallbacks;
+    friend class SessionCallbacks;
+    struct Statics;
+    static Statics& StaticsOf(Engine::Runtime& runtime);
+    Engine::Runtime& Runtime() const { return GetRuntime(); }
+    App::GameSession* Session() const;
+    PendingTableStart Pending() const;
+    double Now() const;
+    void Emit(const QString& event) const;
+    bool IsTableSceneActive() const;
+    bool IsLobbyActive() const;
+    void LoadLobbyIfInTableScene();
+    QString DescribeForDebug() const;
+
+    // ---- The start road (OstrelTableLauncherStartRoad.cpp)
+    Engine::Routine StartRoad(TarneebGameMode gameMode, bool allowCreateAfterReconnectFail,
+                              bool allowSavedRoomReconnect);
+    Engine::Routine RunStartSteps(TarneebGameMode gameMode, bool allowCreateAfterReconnectFail,
+                                  std::optional<QString> reconnectRoom, int searchId, bool* succeeded);
+    Engine::Routine StartFreshTable(TarneebGameMode gameMode, int searchId, bool* succeeded);
+    Engine::Routine JoinBackendTable(TarneebGameMode gameMode, QString room, int fee, QString status, int searchId,
+                                     bool* succeeded);
+    void FinishStartRoad(bool succeeded);
+    // What every road that ends without a table does to the screens.
+    void EndRoadWithoutSuccess();
+    Engine::Routine WaitForCapacityRetry(int searchRequestId, int retrySeconds, bool paidSearch, bool* retry);
+    // searchRequestId -1: the attempts follow no search (a tournament match).
+    Engine::Routine StartDedicatedRunnerWithRetry(TarneebGameMode gameMode, QString roomName, int searchRequestId,
+                                                  bool* joined);
+    void StartTableSceneTransitionAfterRoomReady(const QString& roomName);
+    Engine::Routine TableSceneTransitionAfterRoomReady(QString roomName);
+    void StopTableSceneTransition();
+    void EnterBackendWaitingTableScene(const QString& roomName, bool skipAutoReconnect, const QString& logKey);
+
+    // ---- Backend calls (OstrelTableLauncherBackend.cpp)
+    using JoinReply = std::optional<Backend::GameTableJoinResponseDto>;
+    Engine::Routine RequestFreeTable(TarneebGameMode gameMode, JoinReply* reply);
+    Engine::Routine RequestPaidTable(TarneebGameMode gameMode, int entryFee, QString preferredTableKey,
+                                     JoinReply* reply);
+    Engine::Routine RequestReconnectSavedFreeTable(QString roomName, JoinReply* reply);
+    Engine::Routine RequestActiveProductionTable(JoinReply* reply);
+    Engine::Routine RequestLeaveSavedFreeTable(QString roomName);
+    // A table that the backend gave to a search that was given up: its seat is left, and a paid one's
+    // wallet is read again.
+    Engine::Routine LeaveDiscardedTable(QString roomName, bool paid);
+    void PrimeWaitingRoom(const Backend::GameTableJoinResponseDto& reply);
+
+    // ---- The network session (OstrelTableLauncherSession.cpp)
+    Realtime::NetworkSession* CreateRunner();
+    Engine::Routine StartRunner(TarneebGameMode gameMode, QString roomName, Realtime::PeerMode ostrelMode,
+                                bool* started);
+    bool TryResumeRunningTable(TarneebGameMode gameMode, const QString& roomName);
+    void BindStartedRunner(TarneebGameMode gameMode, Realtime::NetworkSession& runner);
+    void EnsureTableAuthorityState(Realtime::NetworkSession* runner);
+    void StartAuthorityEnsureLoop(Realtime::NetworkSession* runner);
+    Engine::Routine EnsureAuthorityUntilReady(Engine::Handle<Realtime::NetworkSession> runner);
+    Engine::Routine LeaveRoomWithoutAuthority(Engine::Handle<Realtime::NetworkSession> runner);
+    bool ResolveTableAuthorityTemplate();
+    Engine::Routine ShutdownExistingRunnerBeforeFreshStart(bool voluntaryLeave);
+    Engine::Routine WaitForLocalLeaveToReachAuthority(int timeoutMilliseconds);
+    // Ends the session without the launcher's callbacks, so that its end starts no recovery.
+    Engine::Routine ShutDownQuietly(Engine::Handle<Realtime::NetworkSession> runner);
+    Engine::Routine ShutDown(Engine::Handle<Realtime::NetworkSession> runner);
+    void SetKnownLocalIdentity(Realtime::NetworkSession& runner);
+
+    // ---- The saved table (OstrelTableLauncherSavedTable.cpp)
+    Engine::Routine ReturnRoad();
+    Engine::Routine RunReturnSteps();
+    Engine::Routine ReturnToActiveTable();
+    Engine::Routine LobbyLeave();
+    Engine::Routine LeaveSavedTableAfterReconnect(QString expectedRoomName);
+    void TryAutoReconnectForTableScene();
+    Engine::Routine AutoReconnectForTableSceneRoutine();
+    bool ConsumeTableSceneAutoReconnectAllowance();
+    void OnRunnerEnded(Realtime::NetworkSession& runner, Realtime::ShutdownReason reason, bool shutdown);
+    Engine::Routine ReconnectToTableAfterTimeoutDisconnect(QString reason);
+    void ClearLocalOstrelState(bool clearLastTable, bool hideSearchingPanel = true);
+    void ExitTableSceneAfterTerminalReconnect(const QString& reason);
+    // A table scene left without a table after a failed return: back to the lobby, the saved table kept.
+    void LeaveDeadTableScene();
+    bool IsReconnectSuppressed() const;
+    // A start or return that the player asked for.
+    void OnPlayerAskedForTable();
+
+    // ---- The tournament match (OstrelTableLauncherTournament.cpp)
+    Engine::Routine TournamentEntry(TarneebGameMode gameMode, QString roomName, QString lobbyName, int entryFee,
+                                    bool replaceUnreadyRunner);
+
+    // ---- Scene hooks (OstrelTableLauncherSceneHooks.cpp)
+    static void OnSceneLoaded(Engine::Runtime& runtime, Engine::Scene& scene);
+    static bool ShouldAutoReconnectFromTableScene(Engine::Runtime& runtime, const Engine::Scene& scene);
+    void HandleSceneLoaded(const Engine::Scene& scene);
+    void HookFreeTableButton();
+    bool IsDedicatedServerProcess() const;
+
+    std::unique_ptr<SessionCallbacks> _callbacks;
+    Engine::Handle<Realtime::NetworkSession> _runner;
+    Engine::RoutineRef _tableSceneTransitionRoutine;
+    Engine::RoutineRef _authorityEnsureRoutine;
+    Engine::RoutineRef _disconnectRecoveryRoutine;
+    bool _buttonHooked = false;
+    bool _isStarting = false;
+    bool _savedReturnInProgress = false;
+    bool _tableSceneReconnectStarted = false;
+    bool _authorityWaitLogged = false;
+    std::optional<QString> _lastSavedTableReconnectError;
+    QString _confirmedJoinedRoomName;
+    Realtime::ShutdownReason _lastRunnerStartShutdownReason = Realtime::ShutdownReason::Ok;
+    int _pendingEntryFee = 0;
+    QString _pendingLobbyOverride;
+    std::optional<QString> _preferredPaidTableKey;
+    int _searchRequestId = 0;
 };
 
 } // namespace Velkaro::OstrelTable
