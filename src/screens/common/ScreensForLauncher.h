@@ -31,6 +31,8 @@ public:
     void PrimeImmediatePlayers(Engine::Runtime& runtime, const Backend::GameTableJoinResponseDto* response) override;
     void EnsureWaitingRoomInScene(Engine::Runtime& runtime) override;
     void HoldPaidPreparingPanelUntilGameReady(Engine::Runtime& runtime) override;
+    void ClearPaidPreparingHold(Engine::Runtime& runtime) override;
+    bool IsAnyWaitingRoomHoldingPlayer(Engine::Runtime& runtime) const override;
     bool IsTournamentReturningToLobby(Engine::Runtime& runtime) const override;
     bool IsTournamentWinnerWaiting(Engine::Runtime& runtime) const override;
     bool TryRecoverTournamentConnection(Engine::Runtime& runtime, const QString& roomName) override;
