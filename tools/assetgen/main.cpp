@@ -6,6 +6,7 @@
 #include "Backgrounds.h"
 #include "CardFaces.h"
 #include "ContactSheet.h"
+#include "ModeOptions.h"
 #include "Names.h"
 #include "Portraits.h"
 #include "Sounds.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
     folder.Write(CardBackFile, CardBackSvg());
     for (int variant = 0; variant < BackgroundCount; ++variant)
         folder.Write(BackgroundFile(variant), BackgroundSvg(variant));
+    for (const ModeOption& option : ModeOptions())
+        folder.Write(option.file, ModeOptionSvg(lettering, option));
     for (const Sound& sound : CardSounds())
         folder.Write(sound.name + QStringLiteral(".wav"), Wav(sound.samples));
     for (const Portrait& portrait : Portraits())

@@ -234,7 +234,7 @@ CanvasNode {
     }
 
     GoldButton {
-        name: "BTN_FreeTable"
+        name: "FreeTable_Button " // with its trailing blank, as the launcher looks for it
         text: "طاولة مجانية"
         quiet: true
         anchoredPosition: Qt.point(-262, -405)
@@ -260,6 +260,118 @@ CanvasNode {
             anchorMax: Qt.point(0, 0.5)
             pivot: Qt.point(0, 0.5)
             anchoredPosition: Qt.point(40, 4)
+        }
+    }
+
+    // The free mode choice: it opens over the families from the free-table button, which closes it
+    // again; each option carries its mode's picture and name.
+    Panel {
+        name: "Panelfreebt"
+        active: false
+        title: "طاولة مجانية"
+        anchoredPosition: Qt.point(0, 190)
+        sizeDelta: Qt.point(1080, 820)
+
+        component FreeOption: ButtonNode {
+            id: option
+            property string caption: ""
+            raycastTarget: true
+            sizeDelta: Qt.point(460, 540)
+            PictureItem { source: "ModeOptions/TrixComplex"; radius: 30; outlineColor: Theme.gold; outlineWidth: 5; shadow: 14 }
+            Label {
+                name: option.name === "BTN_Free_Fast" ? "TXT_Free_Fast" : "TXT_Free_Classic"
+                text: option.caption
+                pixelSize: Theme.buttonText
+                bold: true
+                color: Theme.goldLight
+                horizontalAlignment: Text.AlignHCenter
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 0)
+                pivot: Qt.point(0.5, 0)
+                anchoredPosition: Qt.point(0, 24)
+                sizeDelta: Qt.point(-50, 110)
+            }
+        }
+        FreeOption {
+            name: "BTN_Free_Classic"
+            caption: "تريكس"
+            anchoredPosition: Qt.point(-240, -10)
+        }
+        FreeOption {
+            name: "BTN_Free_Fast"
+            caption: "تريكس كومبلكس"
+            anchoredPosition: Qt.point(240, -10)
+        }
+    }
+
+    // While a free table is looked for: the lobby dims, the spinner turns, and the player may leave.
+    GroupNode {
+        name: "SearchingTablePanelfree"
+        active: false
+        raycastTarget: true
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        PictureItem { color: Theme.dim }
+        Panel {
+            title: "نبحث عن طاولة"
+            sizeDelta: Qt.point(940, 980)
+            Node {
+                name: "SearchingTableSpinnerImage"
+                anchoredPosition: Qt.point(0, 170)
+                sizeDelta: Qt.point(240, 240)
+                PictureItem { source: Theme.spinner; preserveAspect: true }
+            }
+            Label {
+                text: "ننتظر لاعبين اختاروا مثلك، ولن يطول الانتظار."
+                horizontalAlignment: Text.AlignHCenter
+                anchoredPosition: Qt.point(0, -60)
+                sizeDelta: Qt.point(820, 150)
+            }
+            GoldButton {
+                name: "ButtonexstSearching"
+                text: "الخروج من البحث"
+                quiet: true
+                anchoredPosition: Qt.point(0, -260)
+                sizeDelta: Qt.point(620, Theme.buttonHeight)
+            }
+        }
+    }
+
+    // A table of the player's still runs: back to it, or give the seat up. Its texts are English.
+    GroupNode {
+        name: "PNL_ReturnToTablePrompt"
+        active: false
+        raycastTarget: true
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        PictureItem { color: Theme.dim }
+        Panel {
+            sizeDelta: Qt.point(960, 860)
+            Label {
+                name: "TXT_ReturnToTablePrompt"
+                text: "Saved table found"
+                family: Theme.latinFont
+                horizontalAlignment: Text.AlignHCenter
+                anchoredPosition: Qt.point(0, 200)
+                sizeDelta: Qt.point(860, 330)
+            }
+            GoldButton {
+                name: "BTN_ReturnToSavedTable"
+                text: "RETURN"
+                family: Theme.latinFont
+                anchoredPosition: Qt.point(0, -60)
+                sizeDelta: Qt.point(640, Theme.buttonHeight)
+            }
+            GoldButton {
+                name: "BTN_LeaveSavedTable"
+                text: "LEAVE"
+                quiet: true
+                family: Theme.latinFont
+                anchoredPosition: Qt.point(0, -240)
+                sizeDelta: Qt.point(640, Theme.buttonHeight)
+            }
         }
     }
 
