@@ -3,7 +3,8 @@ import Quenzal.UI
 import Quenzal.Controls
 
 // The card table: the felt, the score and trump along the top, four seats round the play area, and
-// the player's hand of up to 13 cards along the bottom, 72 apart.
+// the player's hand of up to 13 cards along the bottom, 72 apart. Over it, hidden until needed: the
+// waiting room, the panel of automatic play, the question before leaving and the reconnecting overlay.
 CanvasNode {
     name: "Canvas"
 
@@ -49,8 +50,9 @@ CanvasNode {
                 anchoredPosition: Qt.point(0, -14)
                 sizeDelta: Qt.point(1052, 200)
 
+                // The leave button; it asks first, in UI_LeaveTableConfirmDialog.
                 GoldButton {
-                    name: "table_leave_button"
+                    name: "UI_LeaveTableConfirmPanel"
                     text: "مغادرة"
                     quiet: true
                     pixelSize: 38
@@ -258,6 +260,179 @@ CanvasNode {
                     }
                 }
             }
+        }
+    }
+
+
+    // While the table waits for its players: the four seats as far as they are known.
+    GroupNode {
+        name: "UI_FreeTableWaitingPanel"
+        active: false
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        raycastTarget: true
+        PictureItem { color: Theme.dim }
+
+        Panel {
+            title: "بانتظار اللاعبين"
+            sizeDelta: Qt.point(900, 1080)
+            anchoredPosition: Qt.point(0, 60)
+
+            Label {
+                name: "TXT_WaitingCount"
+                text: "اللاعبون 0 من 4"
+                pixelSize: Theme.bodyText
+                color: Theme.goldLight
+                horizontalAlignment: Text.AlignHCenter
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -10)
+                sizeDelta: Qt.point(-40, 80)
+            }
+            Repeater {
+                model: 4
+                Node {
+                    required property int index
+                    name: "PNL_WaitingSeat_" + index
+                    anchorMin: Qt.point(0, 1)
+                    anchorMax: Qt.point(1, 1)
+                    pivot: Qt.point(0.5, 1)
+                    anchoredPosition: Qt.point(0, -110 - index * 150)
+                    sizeDelta: Qt.point(-40, 130)
+                    PictureItem { color: Theme.walnutDeep; radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.7); outlineWidth: 2 }
+                    Label {
+                        name: "TXT_WaitingSeat_" + index
+                        text: "بانتظار لاعب…"
+                        pixelSize: Theme.bodyText
+                        horizontalAlignment: Text.AlignHCenter
+                        anchorMin: Qt.point(0, 0)
+                        anchorMax: Qt.point(1, 1)
+                        sizeDelta: Qt.point(-40, 0)
+                    }
+                }
+            }
+            Spinner {
+                anchorMin: Qt.point(0.5, 0)
+                anchorMax: Qt.point(0.5, 0)
+                pivot: Qt.point(0.5, 0)
+                anchoredPosition: Qt.point(0, 30)
+                sizeDelta: Qt.point(110, 110)
+            }
+        }
+    }
+
+    // A paid table that already plays, until the local seat holds its cards.
+    GroupNode {
+        name: "UI_TablePreparingPanel"
+        active: false
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        raycastTarget: true
+        PictureItem { color: Theme.dim }
+        Label {
+            name: "TXT_TablePreparing"
+            text: "جاري تجهيز الطاولة…"
+            pixelSize: 44
+            bold: true
+            color: Theme.ivory
+            horizontalAlignment: Text.AlignHCenter
+            anchoredPosition: Qt.point(0, 80)
+            sizeDelta: Qt.point(900, 120)
+        }
+        Spinner {
+            anchoredPosition: Qt.point(0, -60)
+            sizeDelta: Qt.point(110, 110)
+        }
+    }
+
+    // While the referee plays the local seat: the way back to manual play.
+    Panel {
+        name: "UI_ReturnToTablePanel"
+        active: false
+        pattern: false
+        padding: 24
+        anchorMin: Qt.point(0.5, 0)
+        anchorMax: Qt.point(0.5, 0)
+        pivot: Qt.point(0.5, 0)
+        anchoredPosition: Qt.point(0, 270)
+        sizeDelta: Qt.point(1000, 470)
+
+        Label {
+            name: "UI_ReturnToTableMessageText"
+            text: "اللعب التلقائي يلعب عنك الآن. عُد إلى الطاولة لتلعب بنفسك."
+            pixelSize: Theme.bodyText
+            horizontalAlignment: Text.AlignHCenter
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            sizeDelta: Qt.point(0, 150)
+        }
+        GoldButton {
+            name: "UI_ReturnToTableButton"
+            text: "العودة إلى الطاولة"
+            anchorMin: Qt.point(0.5, 0)
+            anchorMax: Qt.point(0.5, 0)
+            pivot: Qt.point(0.5, 0)
+            sizeDelta: Qt.point(620, Theme.buttonHeight)
+        }
+    }
+
+    // The question before leaving: the whole table dims and takes no taps meanwhile.
+    Dialog {
+        name: "UI_LeaveTableConfirmDialog"
+        active: false
+        title: "مغادرة الطاولة"
+        message: "هل تريد مغادرة الطاولة؟ سيلعب مكانك لاعب آلي حتى نهاية اللعبة."
+        panelHeight: 700
+
+        GoldButton {
+            name: "UI_LeaveTableYesButton"
+            text: "نعم، غادر"
+            anchorMin: Qt.point(1, 0)
+            anchorMax: Qt.point(1, 0)
+            pivot: Qt.point(1, 0)
+            anchoredPosition: Qt.point(-10, 20)
+            sizeDelta: Qt.point(380, Theme.buttonHeight)
+        }
+        GoldButton {
+            name: "UI_LeaveTableNoButton"
+            text: "لا، ابقَ"
+            quiet: true
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(0, 0)
+            pivot: Qt.point(0, 0)
+            anchoredPosition: Qt.point(10, 20)
+            sizeDelta: Qt.point(380, Theme.buttonHeight)
+        }
+    }
+
+    // While the connection is restored: the table dims and the spinner turns.
+    GroupNode {
+        name: "UI_TableReconnectingPanel"
+        active: false
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        raycastTarget: true
+        PictureItem { color: Theme.dim }
+        Label {
+            name: "TXT_TableReconnecting"
+            text: "جاري إعادتك إلى الطاولة…"
+            pixelSize: 44
+            bold: true
+            color: Theme.ivory
+            horizontalAlignment: Text.AlignHCenter
+            anchoredPosition: Qt.point(0, 110)
+            sizeDelta: Qt.point(900, 120)
+        }
+        Node {
+            name: "Shuffle"
+            anchoredPosition: Qt.point(0, -40)
+            sizeDelta: Qt.point(130, 130)
+            PictureItem { source: Theme.spinner; color: Theme.goldLight; preserveAspect: true }
         }
     }
 }

@@ -1,25 +1,63 @@
-// SCAFFOLD: replaced by the table screen's implementation.
+// The table half of the screens that the launcher drives: the waiting room, the tournament progress
+// and the reconnecting overlay.
 #include "screens/common/ScreensForLauncher.h"
+
+#include "screens/table/TableReconnectingPanelSpinner.h"
+#include "screens/table/TableWaitingRoomUI.h"
+#include "screens/table/TournamentTableProgressUI.h"
+
 namespace Velkaro::UI
 {
-void ScreensForLauncher::PrimeImmediatePlayers(Engine::Runtime&, const Backend::GameTableJoinResponseDto*) {}
-void ScreensForLauncher::EnsureWaitingRoomInScene(Engine::Runtime&) {}
-void ScreensForLauncher::HoldPaidPreparingPanelUntilGameReady(Engine::Runtime&) {}
-bool ScreensForLauncher::IsTournamentReturningToLobby(Engine::Runtime&) const
+
+void ScreensForLauncher::PrimeImmediatePlayers(Engine::Runtime& runtime,
+                                               const Backend::GameTableJoinResponseDto* response)
 {
-    return false;
+    TableWaitingRoomUI::PrimeImmediatePlayers(runtime, response);
 }
-bool ScreensForLauncher::IsTournamentWinnerWaiting(Engine::Runtime&) const
+
+void ScreensForLauncher::EnsureWaitingRoomInScene(Engine::Runtime& runtime)
 {
-    return false;
+    TableWaitingRoomUI::EnsureInScene(runtime);
 }
-bool ScreensForLauncher::TryRecoverTournamentConnection(Engine::Runtime&, const QString&)
+
+void ScreensForLauncher::HoldPaidPreparingPanelUntilGameReady(Engine::Runtime& runtime)
 {
-    return false;
+    TableWaitingRoomUI::HoldPaidPreparingPanelUntilGameReady(runtime);
 }
-bool ScreensForLauncher::IsReconnectDisplayRequested(Engine::Runtime&) const
+
+void ScreensForLauncher::ClearPaidPreparingHold(Engine::Runtime& runtime)
 {
-    return false;
+    TableWaitingRoomUI::ClearPaidPreparingHold(runtime);
 }
-void ScreensForLauncher::ShowReconnectingUntilReady(Engine::Runtime&, double, double) {}
+
+bool ScreensForLauncher::IsAnyWaitingRoomHoldingPlayer(Engine::Runtime& runtime) const
+{
+    return TableWaitingRoomUI::IsAnyWaitingRoomHoldingPlayer(runtime);
+}
+
+bool ScreensForLauncher::IsTournamentReturningToLobby(Engine::Runtime& runtime) const
+{
+    return TournamentTableProgressUI::IsReturningToLobby(runtime);
+}
+
+bool ScreensForLauncher::IsTournamentWinnerWaiting(Engine::Runtime& runtime) const
+{
+    return TournamentTableProgressUI::IsWinnerWaiting(runtime);
+}
+
+bool ScreensForLauncher::TryRecoverTournamentConnection(Engine::Runtime& runtime, const QString& roomName)
+{
+    return TournamentTableProgressUI::TryRecoverConnection(runtime, roomName);
+}
+
+bool ScreensForLauncher::IsReconnectDisplayRequested(Engine::Runtime& runtime) const
+{
+    return TableReconnectingPanelSpinner::IsReconnectDisplayRequested(runtime);
+}
+
+void ScreensForLauncher::ShowReconnectingUntilReady(Engine::Runtime& runtime, double maxSeconds, double minimumSeconds)
+{
+    TableReconnectingPanelSpinner::ShowUntilReady(runtime, maxSeconds, minimumSeconds);
+}
+
 } // namespace Velkaro::UI

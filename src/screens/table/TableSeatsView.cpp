@@ -1,0 +1,231 @@
+#include "screens/table/TableSeatsView.h"
+
+#include "engine/core/Runtime.h"
+#include "screens/table/TableSceneObjects.h"
+#include "table/session/OstrelTableSession.h"
+#include "ui/ArabicText.h"
+#include "ui/AvatarSpriteResolver.h"
+#include "ui/HandMarkers.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+#include <algorithm>
+
+namespace Velkaro::UI
+{
+
+using OstrelTable::OstrelTableSession;
+using OstrelTable::TarneebCard;
+using OstrelTable::TarneebSuit;
+using Table::TableSeatOccupantType;
+
+namespace
+{
+struct Installed
+{
+    bool handler = false;
+};
+
+const QString WaitingForPlayer = QStringLiteral("بانتظار لاعب…");
+
+int SuitOrder(TarneebSuit suit)
+{
+    switch (suit)
+    {
+    case TarneebSuit::Spades: return 0;
+    case TarneebSuit::Hearts: return 1;
+    case TarneebSuit::Clubs: return 2;
+    case TarneebSuit::Diamonds: return 3;
+    }
+    return 4;
+}
+
+QString SuitSpriteName(TarneebSuit suit)
+{
+    switch (suit)
+    {
+    case TarneebSuit::Clubs: return QStringLiteral("Clubs");
+    case TarneebSuit::Diamonds: return QStringLiteral("Diamonds");
+    case TarneebSuit::Hearts: return QStringLiteral("Hearts");
+    case TarneebSuit::Spades: return QStringLiteral("Spades");
+    }
+    return QStringLiteral("Spades");
+}
+
+QString StatusOf(const Table::TableSeatState& seat, bool local)
+{
+    switch (seat.occupantType)
+    {
+    case TableSeatOccupantType::Bot: return QStringLiteral("آلي");
+    case TableSeatOccupantType::Disconnected: return QStringLiteral("غائب");
+    case TableSeatOccupantType::Human:
+        return seat.isAutoControlled ? QStringLiteral("تلقائي") : local ? QStringLiteral("أنت") : QString();
+    case TableSeatOccupantType::Empty: return QString();
+    }
+    return QString();
+}
+
+template <class T>
+T* Part(Engine::Runtime& runtime, const char* prefix, const QString& side)
+{
+    return TableSceneObjects::FindComponent<T>(runtime, QString::fromLatin1(prefix) + side);
+}
+
+void SetActive(Engine::Runtime& runtime, const char* prefix, const QString& side, bool active)
+{
+    if (Engine::Object* object = TableSceneObjects::Find(runtime, QString::fromLatin1(prefix) + side))
+        object->SetActive(active);
+}
+} // namespace
+
+void TableSeatsView::Install(Engine::Runtime& runtime)
+{
+    auto& installed = runtime.Statics<Installed>();
+    if (!installed.handler)
+    {
+        installed.handler = true;
+        runtime.SceneLoaded.Add(Engine::HandlerId(&installed), [](Engine::Scene& scene) { EnsureForScene(scene); });
+    }
+    EnsureForScene(runtime.ActiveScene());
+}
+
+void TableSeatsView::EnsureForScene(Engine::Scene& scene)
+{
+    // A device without a window draws nothing, and a table server publishes often.
+    if (scene.GetRuntime().IsHeadless() || scene.Name() != TableSceneObjects::TableSceneName ||
+        scene.FindComponent<TableSeatsView>(true))
+        return;
+    scene.CreateObject(QString::fromLatin1(ObjectName)).AddComponent<TableSeatsView>();
+}
+
+QString TableSeatsView::SideOf(int seat, int localSeat)
+{
+    static const QString Sides[] = {QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Top"),
+                                    QStringLiteral("Right")};
+    const int from = localSeat >= 0 && localSeat < 4 ? localSeat : 0;
+    return Sides[((seat - from) % 4 + 4) % 4];
+}
+
+std::vector<TarneebCard> TableSeatsView::DisplayOrder(std::vector<TarneebCard> hand)
+{
+    std::ranges::stable_sort(hand, [](const TarneebCard& a, const TarneebCard& b) {
+        if (SuitOrder(a.Suit) != SuitOrder(b.Suit))
+            return SuitOrder(a.Suit) < SuitOrder(b.Suit);
+        return a.NormalizedRank() > b.NormalizedRank();
+    });
+    return hand;
+}
+
+QString TableSeatsView::CardSprite(const TarneebCard& card)
+{
+    const QString suit = SuitSpriteName(card.Suit);
+    return QStringLiteral("TarneebCards/StandardRoundedCards/%1/card%1_%2")
+        .arg(suit, QString::fromStdString(card.RankLabel()));
+}
+
+void TableSeatsView::Start()
+{
+    Engine::Runtime& runtime = GetRuntime();
+    OstrelTableSession& session = OstrelTableSession::Ensure(runtime);
+    _session = &session;
+    session.StateChanged.Add(this, &TableSeatsView::OnStateChanged);
+    session.GameStateChanged.Add(this, &TableSeatsView::OnGameStateChanged);
+    if (Engine::Object* root = TableSceneObjects::Find(runtime, QString::fromLatin1(HandRootName)))
+    {
+        root->EnsureComponent<TwoRowHandArranger>();
+        for (const auto& card : root->Children())
+            card->EnsureComponent<CardClickSoundMarker>();
+    }
+    Refresh();
+}
+
+void TableSeatsView::OnDestroy()
+{
+    if (OstrelTableSession* session = _session.Get())
+    {
+        session->StateChanged.Remove(this, &TableSeatsView::OnStateChanged);
+        session->GameStateChanged.Remove(this, &TableSeatsView::OnGameStateChanged);
+    }
+}
+
+void TableSeatsView::OnStateChanged(Table::LocalTableState)
+{
+    Refresh();
+}
+
+void TableSeatsView::OnGameStateChanged(OstrelTable::TarneebGameState)
+{
+    Refresh();
+}
+
+void TableSeatsView::Refresh()
+{
+    const OstrelTableSession* session = _session.Get();
+    const Table::LocalTableState* state = session ? session->State() : nullptr;
+    const OstrelTable::TarneebGameState* game = session ? session->GameState() : nullptr;
+    for (int seat = 0; seat < 4; ++seat)
+        ShowSeat(seat, state, game);
+    ShowHand();
+}
+
+void TableSeatsView::ShowSeat(int seat, const Table::LocalTableState* state, const OstrelTable::TarneebGameState* game)
+{
+    Engine::Runtime& runtime = GetRuntime();
+    const int localSeat = state ? state->localSeatIndex : -1;
+    const QString side = SideOf(seat, localSeat);
+    const Table::TableSeatState* row = nullptr;
+    if (state)
+        for (const Table::TableSeatState& each : state->seats)
+            if (each.seatIndex == seat)
+                row = &each;
+    const bool occupied = row && row->IsOccupied();
+    const bool local = seat == localSeat && localSeat >= 0;
+
+    const QString name = occupied && !row->displayName.trimmed().isEmpty() ? row->displayName : WaitingForPlayer;
+    ArabicTextLayout::Set(Part<Text>(runtime, "UI_PlayerName_", side), name);
+
+    const QString status = occupied ? StatusOf(*row, local) : QString();
+    ArabicTextLayout::Set(Part<Text>(runtime, "UI_SeatStatus_", side), status);
+    SetActive(runtime, "UI_SeatStatus_", side, !status.isEmpty());
+
+    const bool dealt = game && game->isDealt;
+    ArabicTextLayout::Set(Part<Text>(runtime, "UI_PlayerScoreText_", side),
+                          QString::number(game ? game->GetScore(seat) : 0));
+    SetActive(runtime, "UI_PlayerScoreText_", side, occupied);
+    ArabicTextLayout::Set(Part<Text>(runtime, "UI_CardCountText_", side),
+                          QString::number(dealt ? game->GetCardCount(seat) : 0));
+    SetActive(runtime, "UI_CardCountText_", side, dealt && !local);
+
+    SetActive(runtime, "UI_TurnTimerGlow_", side, dealt && game->currentTurnSeat == seat);
+
+    if (Image* avatar = Part<Image>(runtime, "UI_PlayerAvatar_", side); avatar && occupied)
+        if (const auto resolved = AvatarSpriteResolver::Resolve(runtime, row->avatarKey);
+            resolved && resolved->path.startsWith(u":/Avatars/"))
+            avatar->SetSprite(QStringLiteral("Avatars/") + resolved->name);
+}
+
+void TableSeatsView::ShowHand()
+{
+    Engine::Runtime& runtime = GetRuntime();
+    const OstrelTableSession* session = _session.Get();
+    const std::vector<TarneebCard> hand =
+        DisplayOrder(session ? session->GetLocalHandCards() : std::vector<TarneebCard>());
+    const int shown = std::min<int>(int(hand.size()), HandSlots);
+    const double start = (HandSlots - shown) * HandCardSpacing / 2; // centred under the felt
+    for (int i = 0; i < HandSlots; ++i)
+    {
+        Engine::Object* slot =
+            TableSceneObjects::Find(runtime, QString::fromLatin1(HandSlotPrefix) + QString::number(i));
+        if (!slot)
+            continue;
+        slot->SetActive(i < shown);
+        if (i >= shown)
+            continue;
+        RectTransform::Of(*slot).SetAnchoredPosition(QPointF(start + i * HandCardSpacing, 0));
+        if (Image* picture = slot->GetComponent<Image>())
+            picture->SetSprite(CardSprite(hand[i]));
+    }
+}
+
+} // namespace Velkaro::UI

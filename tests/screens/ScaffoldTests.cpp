@@ -1,6 +1,0 @@
-// SCAFFOLD: removed once the screens have tests of their own.
-#include <gtest/gtest.h>
-TEST(ScreensScaffold, Builds)
-{
-    SUCCEED();
-}
