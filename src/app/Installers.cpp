@@ -6,7 +6,23 @@
 #include "launch/OstrelTableLauncher.h"
 #include "launch/server/DedicatedTrixComplexServerBootstrap.h"
 #include "launch/server/TableAdminCommandPoller.h"
+#include "screens/auth/LoginExitButtonBinder.h"
+#include "screens/common/ForcedUpdateGuard.h"
+#include "screens/common/GameSceneAuthButtonsBinder.h"
+#include "screens/common/InternalAvatarSelectorUI.h"
+#include "screens/common/LobbySupportButtonBinder.h"
 #include "screens/common/ScreensForLauncher.h"
+#include "screens/common/SignInScreens.h"
+#include "screens/common/StoredSessionAutoLoginGuard.h"
+#include "screens/lobby/LobbyReturnToTablePromptUI.h"
+#include "screens/lobby/SearchingTableExitButtonBinder.h"
+#include "screens/lobby/SearchingTableSpinnerUI.h"
+#include "screens/table/TableBackgroundAuthorityRelease.h"
+#include "screens/table/TableLeaveButtonBinder.h"
+#include "screens/table/TableReconnectingPanelSpinner.h"
+#include "screens/table/TableReturnToTableUI.h"
+#include "screens/table/TableSeatsView.h"
+#include "screens/table/TournamentTableProgressUI.h"
 #include "table/referee/TableAuthorityState.h"
 #include "ui/AvatarSpriteResolver.h"
 #include "ui/FixedAspectViewport.h"
@@ -37,6 +53,8 @@ constexpr std::array Installers = {
     Engine::Installer{LoadPoint::BeforeSceneLoad, "RuntimeLogFilter.ApplyOnStartup", &RuntimeLogFilter::ApplyOnStartup},
     Engine::Installer{LoadPoint::BeforeSceneLoad, "ClientDebugLogger.LogStartup",
                       &Backend::ClientDebugLogger::LogStartup},
+    // Skipped on a headless device and on the table server.
+    Engine::Installer{LoadPoint::BeforeSceneLoad, "ForcedUpdateGuard.Install", &UI::ForcedUpdateGuard::Install},
     Engine::Installer{LoadPoint::BeforeSceneLoad, "DedicatedTrixComplexServerBootstrap.InstallIfRequested",
                       &OstrelTable::DedicatedTrixComplexServerBootstrap::InstallIfRequested},
     Engine::Installer{LoadPoint::AfterSceneLoad, "FixedAspectViewport.Install", &UI::FixedAspectViewport::Install},
@@ -45,6 +63,36 @@ constexpr std::array Installers = {
                       &UI::InputFieldLongPressPasteSupport::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "OstrelTableLauncher.InstallForCurrentScene",
                       &OstrelTable::OstrelTableLauncher::InstallForCurrentScene},
+    // The sign-in screens, the start screen's buttons, the lobby's support button and portraits.
+    Engine::Installer{LoadPoint::AfterSceneLoad, "SignInScreens.Install", &UI::SignInScreens::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "GameSceneAuthButtonsBinder.Initialize",
+                      &UI::GameSceneAuthButtonsBinder::Initialize},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "StoredSessionAutoLoginGuard.Install",
+                      &UI::StoredSessionAutoLoginGuard::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "LoginExitButtonBinder.BindOnSceneLoad",
+                      &Auth::LoginExitButtonBinder::BindOnSceneLoad},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "LobbySupportButtonBinder.Install",
+                      &UI::LobbySupportButtonBinder::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "InternalAvatarSelectorUI.Install",
+                      &UI::InternalAvatarSelectorUI::Install},
+    // The lobby's way to a table: its return prompt and the searching panel's spinner and exit.
+    Engine::Installer{LoadPoint::AfterSceneLoad, "LobbyReturnToTablePromptUI.Install",
+                      &UI::LobbyReturnToTablePromptUI::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "SearchingTableSpinnerUI.InstallBootstrapper",
+                      &UI::SearchingTableSpinnerUI::InstallBootstrapper},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "SearchingTableExitButtonBinder.InstallBootstrapper",
+                      &UI::SearchingTableExitButtonBinder::InstallBootstrapper},
+    // The table scene's way in and out, and its first view.
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TournamentTableProgressUI.Install",
+                      &UI::TournamentTableProgressUI::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableReconnectingPanelSpinner.Install",
+                      &UI::TableReconnectingPanelSpinner::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableLeaveButtonBinder.Install",
+                      &UI::TableLeaveButtonBinder::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableBackgroundAuthorityRelease.InstallForCurrentScene",
+                      &UI::TableBackgroundAuthorityRelease::InstallForCurrentScene},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableReturnToTableUI.Install", &UI::TableReturnToTableUI::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableSeatsView.Install", &UI::TableSeatsView::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableAdminCommandPoller.Install",
                       &OstrelTable::TableAdminCommandPoller::Install},
 };
