@@ -191,8 +191,15 @@ private:
     Engine::Routine ReturnRoad();
     Engine::Routine RunReturnSteps();
     Engine::Routine ReturnToActiveTable();
+    // A table the backend has confirmed for the player: remembered as the last table, the waiting room
+    // primed from the reply; a paid table that is not yet playing opens its waiting scene, any other
+    // takes the start road back to the seat.
+    Engine::Routine EnterConfirmedTable(TarneebGameMode mode, QString room, Backend::GameTableJoinResponseDto reply);
     Engine::Routine LobbyLeave();
     Engine::Routine LeaveSavedTableAfterReconnect(QString expectedRoomName);
+    // After a left table: forgets it as the last table and the table's authority, resets the session for
+    // a fresh table, and loads the lobby unless it is showing.
+    void ForgetTableForLobby();
     void TryAutoReconnectForTableScene();
     Engine::Routine AutoReconnectForTableSceneRoutine();
     bool ConsumeTableSceneAutoReconnectAllowance();

@@ -110,17 +110,7 @@ Engine::Routine OstrelTableLauncher::RunReturnSteps()
             _pendingEntryFee = reply->data->entryFee;
             TableRoomNames::RememberTournamentEntryFee(runtime.GetSettings(), room, _pendingEntryFee);
         }
-        if (App::GameSession* current = Session())
-            current->SetLastTable(mode, room);
-        PrimeWaitingRoom(*reply);
-        if (_pendingEntryFee > 0 && !LauncherReplies::IsPlayingTableResponse(&*reply))
-        {
-            OstrelTableSession::SelectGameMode(runtime, mode);
-            OstrelTableSession::SetSelectedEntryFee(runtime, _pendingEntryFee);
-            EnterBackendWaitingTableScene(room, true, QStringLiteral("paid_waiting_table_scene_enter"));
-            co_return;
-        }
-        co_await StartRoad(mode, false, true);
+        co_await EnterConfirmedTable(mode, room, *reply);
         co_return;
     }
     const QString error = _lastSavedTableReconnectError.value_or(QString());
@@ -184,11 +174,18 @@ Engine::Routine OstrelTableLauncher::ReturnToActiveTable()
     }
     _pendingEntryFee = std::max(0, reply->data ? reply->data->entryFee : 0);
     TableRoomNames::RememberTournamentEntryFee(runtime.GetSettings(), room, _pendingEntryFee);
+    co_await EnterConfirmedTable(mode, room, *reply);
+}
+
+Engine::Routine OstrelTableLauncher::EnterConfirmedTable(TarneebGameMode mode, QString room,
+                                                         Backend::GameTableJoinResponseDto reply)
+{
     if (App::GameSession* session = Session())
         session->SetLastTable(mode, room);
-    PrimeWaitingRoom(*reply);
-    if (_pendingEntryFee > 0 && !LauncherReplies::IsPlayingTableResponse(&*reply))
+    PrimeWaitingRoom(reply);
+    if (_pendingEntryFee > 0 && !LauncherReplies::IsPlayingTableResponse(&reply))
     {
+        Engine::Runtime& runtime = Runtime();
         OstrelTableSession::SelectGameMode(runtime, mode);
         OstrelTableSession::SetSelectedEntryFee(runtime, _pendingEntryFee);
         EnterBackendWaitingTableScene(room, true, QStringLiteral("paid_waiting_table_scene_enter"));
@@ -213,12 +210,7 @@ Engine::Routine OstrelTableLauncher::LobbyLeave()
     if (TableRoomNames::IsDedicatedTableRoom(saved->gameMode, saved->roomName))
     {
         co_await RequestLeaveSavedFreeTable(saved->roomName);
-        if (App::GameSession* session = Session())
-            session->ClearLastTable();
-        TableAuthorityState::RegisterInstance(runtime, nullptr);
-        OstrelTableSession::Ensure(runtime).ResetForFreshTable();
-        if (!IsLobbyActive())
-            runtime.LoadScene(mainMenuSceneName);
+        ForgetTableForLobby();
         co_return;
     }
     // A table hosted on a device: rejoin it only to hand the seat to a bot. The rejoin never creates a
@@ -250,6 +242,12 @@ Engine::Routine OstrelTableLauncher::LeaveSavedTableAfterReconnect(QString expec
     co_await Engine::WaitRealtime(2);
     if (runner && runner->IsRunning())
         co_await ShutDown(runner);
+    ForgetTableForLobby();
+}
+
+void OstrelTableLauncher::ForgetTableForLobby()
+{
+    Engine::Runtime& runtime = Runtime();
     if (App::GameSession* session = Session())
         session->ClearLastTable();
     TableAuthorityState::RegisterInstance(runtime, nullptr);

@@ -17,10 +17,9 @@ namespace Velkaro::OstrelTable
 namespace
 {
 
-// The one registration of the scene-loaded handler on a device.
+// Names the device's one scene-loaded handler of the launcher.
 struct SceneHook
 {
-    bool installed = false;
 };
 
 bool IsDedicatedServer(Engine::Runtime& runtime)
@@ -32,14 +31,8 @@ bool IsDedicatedServer(Engine::Runtime& runtime)
 
 void OstrelTableLauncher::InstallForCurrentScene(Engine::Runtime& runtime)
 {
-    SceneHook& hook = runtime.Statics<SceneHook>();
-    if (!hook.installed)
-    {
-        hook.installed = true;
-        runtime.SceneLoaded.Add(Engine::HandlerId(&hook),
-                                [&runtime](Engine::Scene& scene) { OnSceneLoaded(runtime, scene); });
-    }
-    OnSceneLoaded(runtime, runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<SceneHook>()),
+                             [&runtime](Engine::Scene& scene) { OnSceneLoaded(runtime, scene); });
 }
 
 void OstrelTableLauncher::OnSceneLoaded(Engine::Runtime& runtime, Engine::Scene& scene)

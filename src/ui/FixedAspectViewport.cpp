@@ -58,10 +58,7 @@ void FixedAspectViewport::Install(Engine::Runtime& runtime)
 {
     if (runtime.IsHeadless())
         return;
-    const Engine::HandlerId id(&runtime, 0x7a11);
-    runtime.SceneLoaded.Remove(id);
-    runtime.SceneLoaded.Add(id, [](Engine::Scene& scene) { ApplyMargins(scene); });
-    ApplyMargins(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime, 0x7a11), [](Engine::Scene& scene) { ApplyMargins(scene); });
 }
 
 } // namespace Velkaro::UI

@@ -68,6 +68,13 @@ void Runtime::Start(std::span<const Installer> installers, const QString& firstS
     RunInstallers(installers, LoadPoint::AfterSceneLoad);
 }
 
+void Runtime::OnEverySceneLoad(HandlerId id, std::function<void(Scene&)> handler)
+{
+    SceneLoaded.Remove(id);
+    SceneLoaded.Add(id, handler);
+    handler(ActiveScene());
+}
+
 void Runtime::LoadScene(QString name)
 {
     _pendingScene = std::move(name);

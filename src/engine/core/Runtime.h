@@ -100,6 +100,10 @@ public:
     const std::optional<QString>& PendingSceneLoad() const { return _pendingScene; }
     // Raised after every scene load, once the new scene's components are awake and enabled.
     Event<Scene&> SceneLoaded;
+    // How an installer hooks scene loads: removes an earlier registration under the id, adds the
+    // handler to SceneLoaded, and runs it at once for the active scene, so installing twice leaves one
+    // handler and the scene already loaded is not missed.
+    void OnEverySceneLoad(HandlerId id, std::function<void(Scene&)> handler);
 
     // ---- Pause: the window is hidden or the program suspended (not merely another window having the
     // keyboard). Raised with true on pausing and false on coming back.

@@ -54,10 +54,8 @@ bool IsTableServer(Engine::Runtime& runtime)
 
 void TableAdminCommandPoller::Install(Engine::Runtime& runtime)
 {
-    const Engine::HandlerId id(&runtime.Statics<PollerStatics>());
-    runtime.SceneLoaded.Remove(id);
-    runtime.SceneLoaded.Add(id, [&runtime](Engine::Scene& scene) { EnsureForScene(runtime, scene); });
-    EnsureForScene(runtime, runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<PollerStatics>()),
+                             [&runtime](Engine::Scene& scene) { EnsureForScene(runtime, scene); });
 }
 
 void TableAdminCommandPoller::EnsureForScene(Engine::Runtime& runtime, Engine::Scene& scene)

@@ -35,10 +35,8 @@ void BindScene(Engine::Scene& scene)
 
 void LoginExitButtonBinder::BindOnSceneLoad(Engine::Runtime& runtime)
 {
-    const Engine::HandlerId id(&runtime.Statics<ExitState>());
-    runtime.SceneLoaded.Remove(id);
-    runtime.SceneLoaded.Add(id, [](Engine::Scene& scene) { BindScene(scene); });
-    BindScene(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<ExitState>()),
+                             [](Engine::Scene& scene) { BindScene(scene); });
 }
 
 void LoginExitButtonBinder::Awake()

@@ -73,10 +73,8 @@ void BindAll(Engine::Runtime& runtime, Engine::Scene& scene)
 
 void GameSceneAuthButtonsBinder::Initialize(Engine::Runtime& runtime)
 {
-    const Engine::HandlerId id(&runtime.Statics<BinderState>());
-    runtime.SceneLoaded.Remove(id);
-    runtime.SceneLoaded.Add(id, [](Engine::Scene& scene) { InstallForScene(scene); });
-    InstallForScene(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<BinderState>()),
+                             [](Engine::Scene& scene) { InstallForScene(scene); });
 }
 
 void GameSceneAuthButtonsBinder::InstallForScene(Engine::Scene& scene)

@@ -24,16 +24,6 @@ Engine::Object* FindInValidScene(Engine::Runtime& runtime, QStringView name)
     return runtime.Find(name, Engine::NameRule::Exact, true);
 }
 
-Engine::Object* FindUnder(Engine::Object& root, QStringView name)
-{
-    if (root.Name() == name)
-        return &root;
-    for (const auto& child : root.Children())
-        if (Engine::Object* found = FindUnder(*child, name))
-            return found;
-    return nullptr;
-}
-
 // The panel's size for so many portraits: the title above the grid, the grid's rows, and margins.
 constexpr double TitleHeight = 150;
 constexpr double Margin = 48;
@@ -42,10 +32,8 @@ constexpr double Margin = 48;
 
 void InternalAvatarSelectorUI::Install(Engine::Runtime& runtime)
 {
-    const Engine::HandlerId id(&runtime.Statics<SelectorState>());
-    runtime.SceneLoaded.Remove(id);
-    runtime.SceneLoaded.Add(id, [&runtime](Engine::Scene&) { AttachToSceneAvatar(runtime); });
-    AttachToSceneAvatar(runtime);
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<SelectorState>()),
+                             [&runtime](Engine::Scene&) { AttachToSceneAvatar(runtime); });
 }
 
 void InternalAvatarSelectorUI::AttachToSceneAvatar(Engine::Runtime& runtime)

@@ -21,10 +21,8 @@ struct BinderState
 
 void LobbySupportButtonBinder::Install(Engine::Runtime& runtime)
 {
-    const Engine::HandlerId id(&runtime.Statics<BinderState>());
-    runtime.SceneLoaded.Remove(id);
-    runtime.SceneLoaded.Add(id, [](Engine::Scene& scene) { BindScene(scene); });
-    BindScene(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<BinderState>()),
+                             [](Engine::Scene& scene) { BindScene(scene); });
 }
 
 void LobbySupportButtonBinder::BindScene(Engine::Scene& scene)

@@ -1,10 +1,12 @@
 #include "screens/common/ScreenObjects.h"
 
 #include "ui/Button.h"
+#include "ui/Canvas.h"
 #include "ui/DesignedScenes.h"
 #include "ui/Kinds.h"
 #include "ui/RectTransform.h"
 #include "ui/Screen.h"
+#include "ui/Text.h"
 
 #include <QHash>
 #include <QQmlComponent>
@@ -33,6 +35,75 @@ Button* FindButtonIn(const Engine::Scene& scene, QStringView name)
 
 } // namespace
 
+Engine::Object* FindActiveFirst(Engine::Runtime& runtime, std::initializer_list<QStringView> names)
+{
+    for (QStringView name : names)
+    {
+        if (name.trimmed().isEmpty())
+            continue;
+        if (Engine::Object* active = runtime.Find(name, Engine::NameRule::Exact, false))
+            return active;
+        if (Engine::Object* any = runtime.Find(name, Engine::NameRule::Exact, true))
+            return any;
+    }
+    return nullptr;
+}
+
+Engine::Object* FindActiveFirst(Engine::Runtime& runtime, QStringView name)
+{
+    return FindActiveFirst(runtime, {name});
+}
+
+Engine::Object* FindInSceneOrder(Engine::Runtime& runtime, QStringView name)
+{
+    Engine::Object* found = runtime.Find(name, Engine::NameRule::Exact, true);
+    return found && !found->IsDestroyed() ? found : nullptr;
+}
+
+Engine::Object* FindUnder(Engine::Object& root, QStringView name)
+{
+    if (root.Name() == name)
+        return &root;
+    for (const auto& child : root.Children())
+        if (Engine::Object* found = FindUnder(*child, name))
+            return found;
+    return nullptr;
+}
+
+Engine::Object* FindLiveUnder(Engine::Object& root, QStringView name)
+{
+    if (!root.IsDestroyed() && root.Name() == name)
+        return &root;
+    for (const auto& child : root.Children())
+        if (Engine::Object* found = FindLiveUnder(*child, name))
+            return found;
+    return nullptr;
+}
+
+Text* TextOn(Engine::Object* object)
+{
+    return object ? object->GetComponentInChildren<Text>(true) : nullptr;
+}
+
+void SetTextOn(Engine::Object* object, const QString& value)
+{
+    if (Text* text = TextOn(object); text && text->Value() != value)
+        text->SetText(value);
+}
+
+void ActivateHierarchy(Engine::Object& object)
+{
+    for (Engine::Object* at = &object; at; at = at->Parent())
+        if (!at->ActiveSelf())
+            at->SetActive(true);
+}
+
+void HideNamed(Engine::Runtime& runtime, QStringView name)
+{
+    if (Engine::Object* object = FindInSceneOrder(runtime, name); object && object->ActiveSelf())
+        object->SetActive(false);
+}
+
 Button* FindButton(Engine::Runtime& runtime, QStringView name, const Engine::Scene* only)
 {
     if (only)
@@ -51,10 +122,22 @@ Engine::Object* FirstCanvas(Engine::Runtime& runtime)
     return nullptr;
 }
 
+Engine::Object& EnsureOverlayCanvas(Engine::Runtime& runtime, int sortingOrder)
+{
+    if (Engine::Object* canvas = runtime.ActiveScene().Find(u"Canvas", Engine::NameRule::Exact, true))
+        return *canvas;
+    Engine::Object& canvas = runtime.CreateObject(QStringLiteral("Canvas"));
+    canvas.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+    canvas.AddComponent<CanvasScaler>();
+    RectTransform::Of(canvas).Stretch();
+    return canvas;
+}
+
 Engine::Object* MakePanel(Engine::Runtime& runtime, const QString& file, Engine::Object* parent)
 {
     Screen& screen = Screen::Of(runtime);
-    if (!screen.qml || !screen.frame)
+    QQuickItem* parentItem = parent ? RectTransform::Of(*parent).GetNode() : screen.frame.data();
+    if (!screen.qml || !parentItem || (parent && !parent->GetScene()))
         return nullptr;
     auto& slot = runtime.Statics<PanelFiles>().components[file];
     if (!slot)
@@ -65,10 +148,6 @@ Engine::Object* MakePanel(Engine::Runtime& runtime, const QString& file, Engine:
         runtime.GetLog().Error("[Scenes] The panel {0} could not be made: {1}", file, slot->errorString());
         return nullptr;
     }
-    QQuickItem* parentItem = screen.frame;
-    if (parent)
-        if (auto* rect = parent->GetComponent<RectTransform>(); rect && rect->GetNode())
-            parentItem = rect->GetNode();
     item->setParentItem(parentItem);
     item->setParent(parentItem);
     Engine::Scene& scene = parent ? *parent->GetScene() : runtime.PersistentScene();

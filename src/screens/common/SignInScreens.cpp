@@ -28,10 +28,8 @@ void PlaceOnCanvas(Engine::Runtime& runtime, Args&&... args)
 
 void SignInScreens::Install(Engine::Runtime& runtime)
 {
-    const Engine::HandlerId id(&runtime.Statics<PlacementState>());
-    runtime.SceneLoaded.Remove(id);
-    runtime.SceneLoaded.Add(id, [](Engine::Scene& scene) { Place(scene); });
-    Place(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<PlacementState>()),
+                             [](Engine::Scene& scene) { Place(scene); });
 }
 
 void SignInScreens::Place(Engine::Scene& scene)

@@ -3,7 +3,7 @@
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
 #include "launch/OstrelTableLauncher.h"
-#include "screens/lobby/LobbyObjects.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/lobby/LobbyReturnToTablePromptUI.h"
 #include "screens/lobby/SearchingTableSpinnerUI.h"
 #include "screens/lobby/TableModeOptionSpriteSwitcher.h"
@@ -187,11 +187,11 @@ void FreeTableEntryUI::ResolveFreeModeOptionTargets()
 {
     Engine::Runtime& runtime = GetRuntime();
     const auto buttonOf = [&runtime](const char* name) -> Button* {
-        Engine::Object* object = FindSceneObject(runtime, name);
+        Engine::Object* object = FindActiveFirst(runtime, name);
         return object ? object->GetComponent<Button>() : nullptr;
     };
     if (!_freeOptionsPanel)
-        _freeOptionsPanel = FindSceneObject(runtime, FreeOptionsPanelName);
+        _freeOptionsPanel = FindActiveFirst(runtime, FreeOptionsPanelName);
     if (!_freeFastButton)
         _freeFastButton = buttonOf(FreeFastButtonName);
     if (!_freeClassicButton)
@@ -200,7 +200,7 @@ void FreeTableEntryUI::ResolveFreeModeOptionTargets()
     {
         _freeDecorationsToHide.clear();
         for (QStringView name : {u"PNL_WeeklyChest", u"PNL_EliteChest"})
-            if (Engine::Object* decoration = FindSceneObject(runtime, name))
+            if (Engine::Object* decoration = FindActiveFirst(runtime, name))
                 _freeDecorationsToHide.emplace_back(decoration);
     }
 }
@@ -268,7 +268,7 @@ void FreeTableEntryUI::BuildModeChoicePanel()
 {
     Engine::Runtime& runtime = GetRuntime();
     Engine::Object& canvas = EnsureOverlayCanvas(runtime, 100);
-    Engine::Object* panel = MakeRuntimePanel(runtime, QLatin1String(RuntimePanelFile), canvas);
+    Engine::Object* panel = MakePanel(runtime, QLatin1String(RuntimePanelFile), &canvas);
     if (!panel)
         return;
     panel->SetActive(false);
@@ -308,7 +308,7 @@ void FreeTableEntryUI::BuildModeChoicePanel()
 void FreeTableEntryUI::SetFreeSearchingPanelVisible(bool visible)
 {
     Engine::Runtime& runtime = GetRuntime();
-    Engine::Object* panel = FindSceneObject(runtime, FreeSearchingPanelName);
+    Engine::Object* panel = FindActiveFirst(runtime, FreeSearchingPanelName);
     if (!panel)
         return;
     auto& spinner = panel->EnsureComponent<SearchingTableSpinnerUI>();
@@ -327,14 +327,14 @@ void FreeTableEntryUI::SetFreeSearchingPanelVisible(bool visible)
 
 bool FreeTableEntryUI::IsFreeSearchingPanelVisible(Engine::Runtime& runtime)
 {
-    const Engine::Object* panel = FindSceneObject(runtime, FreeSearchingPanelName);
+    const Engine::Object* panel = FindActiveFirst(runtime, FreeSearchingPanelName);
     return panel && panel->ActiveInHierarchy();
 }
 
 void FreeTableEntryUI::HideLocalWaitingPanelsAfterLeave(Engine::Runtime& runtime)
 {
     for (QStringView name : {u"UI_FreeTableWaitingPanel", u"SearchingTablePanelfree", u"SearchingTablePanel"})
-        if (Engine::Object* panel = FindSceneObject(runtime, name))
+        if (Engine::Object* panel = FindActiveFirst(runtime, name))
             panel->SetActive(false);
 }
 

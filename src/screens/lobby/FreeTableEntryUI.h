@@ -29,7 +29,7 @@ public:
     static constexpr const char* FreeClassicButtonName = "BTN_Free_Classic";
     static constexpr const char* FreeSearchingPanelName = "SearchingTablePanelfree";
     static constexpr const char* RuntimePanelName = "UI_GameModeChoicePanel_Runtime";
-    static constexpr const char* RuntimePanelFile = "ModeChoicePanelRuntime.qml";
+    static constexpr const char* RuntimePanelFile = "ModeChoicePanelRuntime";
     static constexpr double ReturnPromptSuppressSeconds = 30;
 
     // The entry of a launcher, made on its object when missing.

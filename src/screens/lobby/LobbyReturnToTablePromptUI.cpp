@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "launch/LauncherScreens.h"
 #include "launch/OstrelTableLauncher.h"
-#include "screens/lobby/LobbyObjects.h"
+#include "screens/common/ScreenObjects.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 
@@ -22,7 +22,6 @@ struct PromptStatics
 {
     Engine::Handle<LobbyReturnToTablePromptUI> activeInstance;
     double suppressUntilRealtime = 0;
-    bool sceneHandlerRegistered = false;
 };
 
 PromptStatics& StaticsOf(Engine::Runtime& runtime)
@@ -99,14 +98,8 @@ void LobbyReturnToTablePromptUI::Install(Engine::Runtime& runtime)
 {
     if (runtime.IsHeadless()) // a table server, or a device without a screen
         return;
-    PromptStatics& statics = StaticsOf(runtime);
-    if (!statics.sceneHandlerRegistered)
-    {
-        statics.sceneHandlerRegistered = true;
-        runtime.SceneLoaded.Add(Engine::HandlerId(&statics),
-                                [&runtime](Engine::Scene& scene) { EnsureForScene(runtime, scene); });
-    }
-    EnsureForScene(runtime, runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&StaticsOf(runtime)),
+                             [&runtime](Engine::Scene& scene) { EnsureForScene(runtime, scene); });
 }
 
 void LobbyReturnToTablePromptUI::EnsureForScene(Engine::Runtime& runtime, Engine::Scene& scene)
@@ -223,7 +216,7 @@ void LobbyReturnToTablePromptUI::BindOrBuildPanel()
     }
     else
     {
-        panel = MakeRuntimePanel(runtime, QLatin1String(RuntimePanelFile), EnsureOverlayCanvas(runtime, 200));
+        panel = MakePanel(runtime, QLatin1String(RuntimePanelFile), &EnsureOverlayCanvas(runtime, 200));
         if (panel)
         {
             panel->SetAsLastSibling();

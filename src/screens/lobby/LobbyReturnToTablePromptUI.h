@@ -30,7 +30,7 @@ public:
     static constexpr const char* ReturnButtonName = "BTN_ReturnToSavedTable";
     static constexpr const char* LeaveButtonName = "BTN_LeaveSavedTable";
     static constexpr const char* MessageTextName = "TXT_ReturnToTablePrompt";
-    static constexpr const char* RuntimePanelFile = "ReturnToTablePromptRuntime.qml";
+    static constexpr const char* RuntimePanelFile = "ReturnToTablePromptRuntime";
     static constexpr const char* ActiveTableKey = "__active_table__";
     static constexpr double InitialShowDelaySeconds = 5;
     static constexpr double ActiveTableRefreshSeconds = 3;

@@ -5,7 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "launch/OstrelTableLauncher.h"
 #include "realtime/NetworkSession.h"
-#include "screens/lobby/LobbyObjects.h"
+#include "screens/common/RepeatingAttacher.h"
+#include "screens/common/ScreenObjects.h"
 #include "table/referee/TableAuthorityState.h"
 #include "table/session/OstrelTableSession.h"
 #include "ui/Button.h"
@@ -15,15 +16,6 @@ namespace Velkaro::UI
 
 namespace
 {
-
-Engine::Routine AttachEveryHalfSecond(Engine::Runtime* runtime)
-{
-    for (;;)
-    {
-        SearchingTableExitButtonBinder::SearchingTableExitButtonBootstrapper::AttachToButton(*runtime);
-        co_await Engine::WaitRealtime(0.5);
-    }
-}
 
 bool IsWaitingStatus(const QString& status)
 {
@@ -57,12 +49,7 @@ QString WaitingTableKey(const Backend::GameTableJoinResponseDto& reply)
 
 void SearchingTableExitButtonBinder::InstallBootstrapper(Engine::Runtime& runtime)
 {
-    if (runtime.IsHeadless()) // a table server, or a device without a screen
-        return;
-    if (runtime.PersistentScene().FindComponent<SearchingTableExitButtonBootstrapper>(true))
-        return;
-    runtime.CreatePersistentObject(QLatin1String(SearchingTableExitButtonBootstrapper::ObjectName))
-        .AddComponent<SearchingTableExitButtonBootstrapper>();
+    RepeatingAttacher::Install(runtime, BootstrapperName, &AttachToButton);
 }
 
 void SearchingTableExitButtonBinder::Bind(Button& button)
@@ -141,7 +128,7 @@ Engine::Routine SearchingTableExitButtonBinder::ExitSearching(Engine::Runtime* r
     OstrelTable::OstrelTableSession::SetSelectedEntryFee(*runtime, 0);
     OstrelTable::TableAuthorityState::RegisterInstance(*runtime, nullptr);
     for (const char* name : SearchingPanelNames)
-        if (Engine::Object* panel = FindSceneObject(*runtime, name))
+        if (Engine::Object* panel = FindActiveFirst(*runtime, name))
             panel->SetActive(false);
 
     co_await Realtime::ShutdownAllSessions(runtime);
@@ -155,11 +142,11 @@ Engine::Routine SearchingTableExitButtonBinder::ExitSearching(Engine::Runtime* r
     }
 }
 
-// ---- The bootstrapper
+// ---- Attaching
 
-void SearchingTableExitButtonBinder::SearchingTableExitButtonBootstrapper::AttachToButton(Engine::Runtime& runtime)
+void SearchingTableExitButtonBinder::AttachToButton(Engine::Runtime& runtime)
 {
-    Engine::Object* object = FindSceneObject(runtime, ButtonName);
+    Engine::Object* object = FindActiveFirst(runtime, ButtonName);
     if (!object)
         return;
     Button* button = object->GetComponent<Button>();
@@ -175,22 +162,6 @@ void SearchingTableExitButtonBinder::SearchingTableExitButtonBootstrapper::Attac
         runtime.GetLog().Info("[SearchingExit] Bound ButtonexstSearching.");
     }
     binder->Bind(*button);
-}
-
-void SearchingTableExitButtonBinder::SearchingTableExitButtonBootstrapper::OnEnable()
-{
-    GetRuntime().SceneLoaded.Add(this, &SearchingTableExitButtonBootstrapper::OnSceneLoaded);
-    StartRoutine(AttachEveryHalfSecond(&GetRuntime()));
-}
-
-void SearchingTableExitButtonBinder::SearchingTableExitButtonBootstrapper::OnDisable()
-{
-    GetRuntime().SceneLoaded.Remove(this, &SearchingTableExitButtonBootstrapper::OnSceneLoaded);
-}
-
-void SearchingTableExitButtonBinder::SearchingTableExitButtonBootstrapper::OnSceneLoaded(Engine::Scene&)
-{
-    AttachToButton(GetRuntime());
 }
 
 } // namespace Velkaro::UI

@@ -32,32 +32,19 @@ public:
     void Bind(Button& button);
     bool IsBusy() const { return _busy; }
 
-    class SearchingTableExitButtonBootstrapper;
-
 protected:
     void OnDestroy() override;
 
 private:
+    static constexpr const char* BootstrapperName = "SearchingTableExitButtonBootstrapper";
+    // Binds the button of the active scene, when there is one.
+    static void AttachToButton(Engine::Runtime& runtime);
     void OnClickExitSearching();
     static Engine::Routine ExitSearching(Engine::Runtime* runtime, Engine::Handle<SearchingTableExitButtonBinder> self);
     void SetButtonInteractable(bool interactable);
 
     Engine::Handle<Button> _button;
     bool _busy = false;
-};
-
-class SearchingTableExitButtonBinder::SearchingTableExitButtonBootstrapper final : public Engine::Component
-{
-public:
-    static constexpr const char* ObjectName = "SearchingTableExitButtonBootstrapper";
-    static void AttachToButton(Engine::Runtime& runtime);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void OnSceneLoaded(Engine::Scene& scene);
 };
 
 } // namespace Velkaro::UI

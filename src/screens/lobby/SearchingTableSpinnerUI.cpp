@@ -1,7 +1,8 @@
 #include "screens/lobby/SearchingTableSpinnerUI.h"
 
 #include "engine/core/Runtime.h"
-#include "screens/lobby/LobbyObjects.h"
+#include "screens/common/RepeatingAttacher.h"
+#include "screens/common/ScreenObjects.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -13,15 +14,6 @@ namespace Velkaro::UI
 
 namespace
 {
-
-Engine::Routine AttachEveryHalfSecond(Engine::Runtime* runtime)
-{
-    for (;;)
-    {
-        SearchingTableSpinnerUI::SearchingTableSpinnerBootstrapper::AttachToPanels(*runtime);
-        co_await Engine::WaitRealtime(0.5);
-    }
-}
 
 bool IsPanelName(QStringView name)
 {
@@ -57,12 +49,7 @@ QColor Blend(const QColor& from, const QColor& to, double t)
 
 void SearchingTableSpinnerUI::InstallBootstrapper(Engine::Runtime& runtime)
 {
-    if (runtime.IsHeadless()) // a table server, or a device without a screen
-        return;
-    if (runtime.PersistentScene().FindComponent<SearchingTableSpinnerBootstrapper>(true))
-        return;
-    runtime.CreatePersistentObject(QLatin1String(SearchingTableSpinnerBootstrapper::ObjectName))
-        .AddComponent<SearchingTableSpinnerBootstrapper>();
+    RepeatingAttacher::Install(runtime, BootstrapperName, &AttachToPanels);
 }
 
 Image* SearchingTableSpinnerUI::FindSpinnerImage(Engine::Object& panel)
@@ -85,7 +72,7 @@ void SearchingTableSpinnerUI::Bind()
     {
         if (IsPanelName(GetObject().Name()))
             searchingTablePanel = &GetObject();
-        else if (Engine::Object* found = FindSceneObject(runtime, {u"SearchingTablePanel", u"SearchingTablePanelfree"}))
+        else if (Engine::Object* found = FindActiveFirst(runtime, {u"SearchingTablePanel", u"SearchingTablePanelfree"}))
             searchingTablePanel = found;
         else
             searchingTablePanel = &GetObject();
@@ -93,7 +80,7 @@ void SearchingTableSpinnerUI::Bind()
     if (!searchingTableSpinnerImage && searchingTablePanel)
         searchingTableSpinnerImage = FindSpinnerImage(*searchingTablePanel);
     if (!searchingTableSpinnerImage)
-        if (Engine::Object* named = FindSceneObject(runtime, SpinnerImageName))
+        if (Engine::Object* named = FindActiveFirst(runtime, SpinnerImageName))
             searchingTableSpinnerImage = named->GetComponent<Image>();
 }
 
@@ -146,13 +133,13 @@ void SearchingTableSpinnerUI::Update()
     }
 }
 
-// ---- The bootstrapper
+// ---- Attaching
 
-void SearchingTableSpinnerUI::SearchingTableSpinnerBootstrapper::AttachToPanels(Engine::Runtime& runtime)
+void SearchingTableSpinnerUI::AttachToPanels(Engine::Runtime& runtime)
 {
     for (const char* name : PanelNames)
     {
-        Engine::Object* panel = FindSceneObject(runtime, name);
+        Engine::Object* panel = FindActiveFirst(runtime, name);
         if (!panel)
             continue;
         SearchingTableSpinnerUI* spinner = panel->GetComponent<SearchingTableSpinnerUI>();
@@ -164,22 +151,6 @@ void SearchingTableSpinnerUI::SearchingTableSpinnerBootstrapper::AttachToPanels(
         spinner->searchingTablePanel = panel;
         spinner->searchingTableSpinnerImage = FindSpinnerImage(*panel);
     }
-}
-
-void SearchingTableSpinnerUI::SearchingTableSpinnerBootstrapper::OnEnable()
-{
-    GetRuntime().SceneLoaded.Add(this, &SearchingTableSpinnerBootstrapper::OnSceneLoaded);
-    StartRoutine(AttachEveryHalfSecond(&GetRuntime()));
-}
-
-void SearchingTableSpinnerUI::SearchingTableSpinnerBootstrapper::OnDisable()
-{
-    GetRuntime().SceneLoaded.Remove(this, &SearchingTableSpinnerBootstrapper::OnSceneLoaded);
-}
-
-void SearchingTableSpinnerUI::SearchingTableSpinnerBootstrapper::OnSceneLoaded(Engine::Scene&)
-{
-    AttachToPanels(GetRuntime());
 }
 
 } // namespace Velkaro::UI

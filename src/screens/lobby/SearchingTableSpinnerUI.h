@@ -44,7 +44,8 @@ public:
     // part of a button; none without either.
     static Image* FindSpinnerImage(Engine::Object& panel);
 
-    class SearchingTableSpinnerBootstrapper;
+    // Gives each searching panel its spinner, bound anew to its panel and image.
+    static void AttachToPanels(Engine::Runtime& runtime);
 
 protected:
     void Awake() override;
@@ -52,26 +53,12 @@ protected:
     void Update() override;
 
 private:
+    static constexpr const char* BootstrapperName = "SearchingTableSpinnerBootstrapper";
     void Bind();
     void TakeBaseScale();
 
     double _baseScale = 1;
     bool _hasBaseScale = false;
-};
-
-class SearchingTableSpinnerUI::SearchingTableSpinnerBootstrapper final : public Engine::Component
-{
-public:
-    static constexpr const char* ObjectName = "SearchingTableSpinnerBootstrapper";
-    // Gives each searching panel its spinner, bound anew to its panel and image.
-    static void AttachToPanels(Engine::Runtime& runtime);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void OnSceneLoaded(Engine::Scene& scene);
 };
 
 } // namespace Velkaro::UI

@@ -2,7 +2,7 @@
 
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
-#include "screens/lobby/LobbyObjects.h"
+#include "screens/common/ScreenObjects.h"
 #include "ui/Image.h"
 
 namespace Velkaro::UI
@@ -34,7 +34,7 @@ void TableModeOptionSpriteSwitcher::Refresh()
     const App::GameSession* session = App::GameSession::Instance(runtime);
     const Pictures pictures = PicturesFor(session ? session->TryGetSelectedGameMode() : std::nullopt);
     const auto set = [&runtime](QStringView name, const char* picture) {
-        Engine::Object* object = FindSceneObject(runtime, name);
+        Engine::Object* object = FindActiveFirst(runtime, name);
         Image* image = object ? object->GetComponent<Image>() : nullptr;
         if (!image)
             return;

@@ -14,30 +14,22 @@ using OstrelTable::OstrelTableSession;
 
 namespace
 {
+// Names the device's one scene-loaded handler of this installer.
 struct Installed
 {
-    bool handler = false;
 };
 } // namespace
 
 void TableBackgroundAuthorityRelease::InstallForCurrentScene(Engine::Runtime& runtime)
 {
-    auto& installed = runtime.Statics<Installed>();
-    if (!installed.handler)
-    {
-        installed.handler = true;
-        runtime.SceneLoaded.Add(Engine::HandlerId(&installed), [](Engine::Scene& scene) { EnsureInstalled(scene); });
-    }
-    EnsureInstalled(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<Installed>()),
+                             [](Engine::Scene& scene) { EnsureInstalled(scene); });
 }
 
 void TableBackgroundAuthorityRelease::EnsureInstalled(Engine::Scene& scene)
 {
-    Engine::Runtime& runtime = scene.GetRuntime();
-    if (OstrelTable::DedicatedServerOptions::IsDedicatedServerProcess(runtime.GetEnvironment()) ||
-        scene.Name() != TableSceneObjects::TableSceneName || scene.FindComponent<TableBackgroundAuthorityRelease>(true))
-        return;
-    scene.CreateObject(QString::fromLatin1(ObjectName)).AddComponent<TableBackgroundAuthorityRelease>();
+    if (!OstrelTable::DedicatedServerOptions::IsDedicatedServerProcess(scene.GetRuntime().GetEnvironment()))
+        TableSceneObjects::EnsureOnTableScene<TableBackgroundAuthorityRelease>(scene, ObjectName);
 }
 
 // The program keeps running in the background on every platform it is built for, so nothing needs

@@ -8,6 +8,7 @@
 #include "launch/LauncherScreens.h"
 #include "launch/OstrelTableLauncher.h"
 #include "realtime/NetworkSession.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableSceneObjects.h"
 #include "screens/table/TableWaitingRoomUI.h"
 #include "screens/table/TournamentTableProgressUI.h"
@@ -31,7 +32,6 @@ namespace
 struct LeaveStatics
 {
     bool globalLeaveInProgress = false;
-    bool sceneHandlerAdded = false;
 };
 
 LeaveStatics& StaticsOf(Engine::Runtime& runtime)
@@ -63,20 +63,13 @@ void SuppressReturnsAfterLeave(Engine::Runtime& runtime)
 
 void TableLeaveButtonBinder::Install(Engine::Runtime& runtime)
 {
-    LeaveStatics& statics = StaticsOf(runtime);
-    if (!statics.sceneHandlerAdded)
-    {
-        statics.sceneHandlerAdded = true;
-        runtime.SceneLoaded.Add(Engine::HandlerId(&statics), [](Engine::Scene& scene) { EnsureForScene(scene); });
-    }
-    EnsureForScene(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&StaticsOf(runtime)),
+                             [](Engine::Scene& scene) { EnsureForScene(scene); });
 }
 
 void TableLeaveButtonBinder::EnsureForScene(Engine::Scene& scene)
 {
-    if (scene.Name() != TableSceneObjects::TableSceneName || scene.FindComponent<TableLeaveButtonBinder>(true))
-        return;
-    scene.CreateObject(QString::fromLatin1(ObjectName)).AddComponent<TableLeaveButtonBinder>();
+    TableSceneObjects::EnsureOnTableScene<TableLeaveButtonBinder>(scene, ObjectName);
 }
 
 bool TableLeaveButtonBinder::IsLeaveInProgress(Engine::Runtime& runtime)
@@ -90,10 +83,10 @@ void TableLeaveButtonBinder::Bind()
 {
     Unbind();
     Engine::Runtime& runtime = GetRuntime();
-    _confirmPanel = TableSceneObjects::Find(runtime, QString::fromLatin1(ConfirmPanelName));
+    _confirmPanel = FindInSceneOrder(runtime, QString::fromLatin1(ConfirmPanelName));
     _confirmTriggerButton = _confirmPanel ? _confirmPanel->GetComponent<Button>() : nullptr;
-    _confirmYesButton = TableSceneObjects::FindComponent<Button>(runtime, QString::fromLatin1(ConfirmYesButtonName));
-    _confirmNoButton = TableSceneObjects::FindComponent<Button>(runtime, QString::fromLatin1(ConfirmNoButtonName));
+    _confirmYesButton = FindComponentNamed<Button>(runtime, QString::fromLatin1(ConfirmYesButtonName));
+    _confirmNoButton = FindComponentNamed<Button>(runtime, QString::fromLatin1(ConfirmNoButtonName));
     if (Button* trigger = _confirmTriggerButton.Get())
         trigger->onClick.Add(this, &TableLeaveButtonBinder::ShowConfirm);
     if (Button* yes = _confirmYesButton.Get())
@@ -144,7 +137,7 @@ void TableLeaveButtonBinder::LeaveTable()
 
 void TableLeaveButtonBinder::SetConfirmButtonsVisible(bool visible)
 {
-    if (Engine::Object* dialog = TableSceneObjects::Find(GetRuntime(), QString::fromLatin1(ConfirmDialogName)))
+    if (Engine::Object* dialog = FindInSceneOrder(GetRuntime(), QString::fromLatin1(ConfirmDialogName)))
     {
         dialog->SetActive(visible);
         if (visible)
@@ -169,7 +162,7 @@ void TableLeaveButtonBinder::SetButtonsInteractable(bool interactable)
 void TableLeaveButtonBinder::HideLocalWaitingPanels(Engine::Runtime& runtime)
 {
     for (const char* name : LocalWaitingPanelNames)
-        TableSceneObjects::Hide(runtime, QString::fromLatin1(name));
+        HideNamed(runtime, QString::fromLatin1(name));
 }
 
 // ---- The road

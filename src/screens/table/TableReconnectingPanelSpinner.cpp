@@ -1,8 +1,8 @@
 #include "screens/table/TableReconnectingPanelSpinner.h"
 
 #include "engine/core/Runtime.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableLeaveButtonBinder.h"
-#include "screens/table/TableRuntimePanels.h"
 #include "screens/table/TableSceneObjects.h"
 #include "screens/table/TableWaitingRoomUI.h"
 #include "screens/table/TournamentTableProgressUI.h"
@@ -92,7 +92,7 @@ void TableReconnectingPanelSpinner::ClearRequestForWaitingRoom(Engine::Runtime& 
     deadlines.resumeReconnectUntil = 0;
     deadlines.requestStartedAt = 0;
     ClearPersistedResumeReconnect(runtime);
-    TableSceneObjects::Hide(runtime, QString::fromLatin1(PanelName));
+    HideNamed(runtime, QString::fromLatin1(PanelName));
 }
 
 bool TableReconnectingPanelSpinner::TournamentRecoveryRequested(Engine::Runtime& runtime)
@@ -269,8 +269,8 @@ void TableReconnectingPanelSpinner::RequestReturnToRunningTableIfPossible(Engine
 
 void TableReconnectingPanelSpinner::HideTableTransitionPanels(Engine::Runtime& runtime)
 {
-    TableSceneObjects::Hide(runtime, u"UI_TablePreparingPanel");
-    TableSceneObjects::Hide(runtime, u"UI_FreeTableWaitingPanel");
+    HideNamed(runtime, u"UI_TablePreparingPanel");
+    HideNamed(runtime, u"UI_FreeTableWaitingPanel");
 }
 
 // ---- The panel
@@ -284,7 +284,7 @@ void TableReconnectingPanelSpinner::ResolveReferences()
     _spinner = nullptr;
     if (!panel)
         return;
-    if (Engine::Object* spinner = TableSceneObjects::FindBelow(*panel, QString::fromLatin1(SpinnerName)))
+    if (Engine::Object* spinner = TableSceneObjects::FindBelowLoosely(*panel, QString::fromLatin1(SpinnerName)))
         _spinner = spinner->GetComponent<RectTransform>();
     ResetSpinner();
 }
@@ -301,7 +301,7 @@ Engine::Object* TableReconnectingPanelSpinner::CreateFallbackPanel()
         made.AddComponent<CanvasScaler>().SetScaleWithScreenSize(QSizeF(1080, 1920), 0.5);
         parent = &made;
     }
-    return TableRuntimePanels::Make(*parent, TableRuntimePanels::ReconnectingPanel);
+    return MakePanel(runtime, QString::fromLatin1(FallbackPanelFile), parent);
 }
 
 void TableReconnectingPanelSpinner::ForceShowPanel()
@@ -320,7 +320,7 @@ void TableReconnectingPanelSpinner::ShowOnTop()
 {
     if (Engine::Object* panel = _panel.Get())
     {
-        TableSceneObjects::ActivateHierarchy(*panel);
+        ActivateHierarchy(*panel);
         panel->SetAsLastSibling();
     }
 }
@@ -368,7 +368,7 @@ void TableReconnectingPanelSpinner::Update()
     if (now < deadlines.showRequestedUntil && !panel->ActiveInHierarchy())
     {
         HideTableTransitionPanels(runtime);
-        TableSceneObjects::ActivateHierarchy(*panel);
+        ActivateHierarchy(*panel);
     }
     const bool visible = panel->ActiveInHierarchy();
 

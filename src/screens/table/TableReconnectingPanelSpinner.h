@@ -37,6 +37,8 @@ public:
     static constexpr const char* ObjectName = "TableReconnectingPanelSpinner";
     static constexpr const char* PanelName = "UI_TableReconnectingPanel";
     static constexpr const char* SpinnerName = "Shuffle";
+    // The small QML file of the panel made when the designed scene lacks one.
+    static constexpr const char* FallbackPanelFile = "TableReconnectingFallbackPanel";
     static constexpr const char* ResumeReconnectUntilTicksKey = "tarneeb.table_resume_reconnect_until_ticks";
     static constexpr double ReadyFallbackHideSeconds = 6;
 

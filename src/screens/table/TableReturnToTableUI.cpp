@@ -1,6 +1,7 @@
 #include "screens/table/TableReturnToTableUI.h"
 
 #include "engine/core/Runtime.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableSceneObjects.h"
 #include "table/session/OstrelTableSession.h"
 #include "ui/Button.h"
@@ -13,28 +14,21 @@ using OstrelTable::OstrelTableSession;
 
 namespace
 {
+// Names the device's one scene-loaded handler of this installer.
 struct Installed
 {
-    bool handler = false;
 };
 } // namespace
 
 void TableReturnToTableUI::Install(Engine::Runtime& runtime)
 {
-    auto& installed = runtime.Statics<Installed>();
-    if (!installed.handler)
-    {
-        installed.handler = true;
-        runtime.SceneLoaded.Add(Engine::HandlerId(&installed), [](Engine::Scene& scene) { EnsureForScene(scene); });
-    }
-    EnsureForScene(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<Installed>()),
+                             [](Engine::Scene& scene) { EnsureForScene(scene); });
 }
 
 void TableReturnToTableUI::EnsureForScene(Engine::Scene& scene)
 {
-    if (scene.Name() != TableSceneObjects::TableSceneName || scene.FindComponent<TableReturnToTableUI>(true))
-        return;
-    scene.CreateObject(QString::fromLatin1(ObjectName)).AddComponent<TableReturnToTableUI>();
+    TableSceneObjects::EnsureOnTableScene<TableReturnToTableUI>(scene, ObjectName);
 }
 
 void TableReturnToTableUI::Awake()
@@ -46,9 +40,9 @@ void TableReturnToTableUI::Awake()
 void TableReturnToTableUI::BindUi()
 {
     Engine::Runtime& runtime = GetRuntime();
-    _panel = TableSceneObjects::Find(runtime, QString::fromLatin1(PanelName));
-    _button = TableSceneObjects::FindComponent<Button>(runtime, QString::fromLatin1(ButtonName));
-    _messageText = TableSceneObjects::FindComponent<Text>(runtime, QString::fromLatin1(MessageTextName));
+    _panel = FindInSceneOrder(runtime, QString::fromLatin1(PanelName));
+    _button = FindComponentNamed<Button>(runtime, QString::fromLatin1(ButtonName));
+    _messageText = FindComponentNamed<Text>(runtime, QString::fromLatin1(MessageTextName));
     if (Button* button = _button.Get())
     {
         button->onClick.Remove(this, &TableReturnToTableUI::OnClickReturnToTable);

@@ -1,7 +1,9 @@
 #pragma once
-// How the table scene's parts find their designed objects, and the few names they share.
+// The table scene's names, and how its parts find designed objects when the name may be only a part of
+// the object's name. The exact-name lookups are in screens/common/ScreenObjects.h.
 
 #include "engine/objects/Object.h"
+#include "engine/objects/Scene.h"
 
 #include <QString>
 #include <QStringView>
@@ -21,23 +23,21 @@ struct TableSceneObjects
 
     // The active scene is the table scene (named exactly so).
     static bool IsInTableScene(Engine::Runtime& runtime);
-    // The first object of the loaded scenes, inactive ones included, whose name is exactly this.
-    static Engine::Object* Find(Engine::Runtime& runtime, QStringView name);
-    // The exact name first; failing that, the first whose name contains it, ignoring case.
+    // The exact name first (FindInSceneOrder); failing that, the first object of the active scene and
+    // then the persistent one, inactive ones included, whose name contains it, ignoring case.
     static Engine::Object* FindLoosely(Engine::Runtime& runtime, QStringView name);
-    // Among the object and all below it, inactive ones included: the exact name, else one containing it
-    // ignoring case.
-    static Engine::Object* FindBelow(Engine::Object& root, QStringView name);
+    // Among the object and all below it, inactive ones included and destroyed ones skipped: the exact
+    // name, else one containing it ignoring case.
+    static Engine::Object* FindBelowLoosely(Engine::Object& root, QStringView name);
+
+    // Puts the component on a new object of that name when the scene is the table scene and holds no
+    // such component yet, inactive ones included: how the table's parts install themselves per scene.
     template <class T>
-    static T* FindComponent(Engine::Runtime& runtime, QStringView name)
+    static void EnsureOnTableScene(Engine::Scene& scene, const char* objectName)
     {
-        Engine::Object* object = Find(runtime, name);
-        return object ? object->GetComponent<T>() : nullptr;
+        if (scene.Name() == TableSceneName && !scene.FindComponent<T>(true))
+            scene.CreateObject(QString::fromLatin1(objectName)).AddComponent<T>();
     }
-    // Activates the object and every parent above it that is inactive.
-    static void ActivateHierarchy(Engine::Object& object);
-    // Deactivates the object found by exact name when it is active.
-    static void Hide(Engine::Runtime& runtime, QStringView name);
 
     // A table on a table server: a key that begins with "free-" or "paid-", ignoring case. Only these
     // are left through the backend.

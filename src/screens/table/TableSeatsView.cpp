@@ -1,6 +1,7 @@
 #include "screens/table/TableSeatsView.h"
 
 #include "engine/core/Runtime.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableSceneObjects.h"
 #include "table/session/OstrelTableSession.h"
 #include "ui/ArabicText.h"
@@ -22,9 +23,9 @@ using Table::TableSeatOccupantType;
 
 namespace
 {
+// Names the device's one scene-loaded handler of this installer.
 struct Installed
 {
-    bool handler = false;
 };
 
 const QString WaitingForPlayer = QStringLiteral("بانتظار لاعب…");
@@ -69,34 +70,27 @@ QString StatusOf(const Table::TableSeatState& seat, bool local)
 template <class T>
 T* Part(Engine::Runtime& runtime, const char* prefix, const QString& side)
 {
-    return TableSceneObjects::FindComponent<T>(runtime, QString::fromLatin1(prefix) + side);
+    return FindComponentNamed<T>(runtime, QString::fromLatin1(prefix) + side);
 }
 
 void SetActive(Engine::Runtime& runtime, const char* prefix, const QString& side, bool active)
 {
-    if (Engine::Object* object = TableSceneObjects::Find(runtime, QString::fromLatin1(prefix) + side))
+    if (Engine::Object* object = FindInSceneOrder(runtime, QString::fromLatin1(prefix) + side))
         object->SetActive(active);
 }
 } // namespace
 
 void TableSeatsView::Install(Engine::Runtime& runtime)
 {
-    auto& installed = runtime.Statics<Installed>();
-    if (!installed.handler)
-    {
-        installed.handler = true;
-        runtime.SceneLoaded.Add(Engine::HandlerId(&installed), [](Engine::Scene& scene) { EnsureForScene(scene); });
-    }
-    EnsureForScene(runtime.ActiveScene());
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<Installed>()),
+                             [](Engine::Scene& scene) { EnsureForScene(scene); });
 }
 
 void TableSeatsView::EnsureForScene(Engine::Scene& scene)
 {
     // A device without a window draws nothing, and a table server publishes often.
-    if (scene.GetRuntime().IsHeadless() || scene.Name() != TableSceneObjects::TableSceneName ||
-        scene.FindComponent<TableSeatsView>(true))
-        return;
-    scene.CreateObject(QString::fromLatin1(ObjectName)).AddComponent<TableSeatsView>();
+    if (!scene.GetRuntime().IsHeadless())
+        TableSceneObjects::EnsureOnTableScene<TableSeatsView>(scene, ObjectName);
 }
 
 QString TableSeatsView::SideOf(int seat, int localSeat)
@@ -131,7 +125,7 @@ void TableSeatsView::Start()
     _session = &session;
     session.StateChanged.Add(this, &TableSeatsView::OnStateChanged);
     session.GameStateChanged.Add(this, &TableSeatsView::OnGameStateChanged);
-    if (Engine::Object* root = TableSceneObjects::Find(runtime, QString::fromLatin1(HandRootName)))
+    if (Engine::Object* root = FindInSceneOrder(runtime, QString::fromLatin1(HandRootName)))
     {
         root->EnsureComponent<TwoRowHandArranger>();
         for (const auto& card : root->Children())
@@ -215,8 +209,7 @@ void TableSeatsView::ShowHand()
     const double start = (HandSlots - shown) * HandCardSpacing / 2; // centred under the felt
     for (int i = 0; i < HandSlots; ++i)
     {
-        Engine::Object* slot =
-            TableSceneObjects::Find(runtime, QString::fromLatin1(HandSlotPrefix) + QString::number(i));
+        Engine::Object* slot = FindInSceneOrder(runtime, QString::fromLatin1(HandSlotPrefix) + QString::number(i));
         if (!slot)
             continue;
         slot->SetActive(i < shown);

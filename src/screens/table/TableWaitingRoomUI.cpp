@@ -5,6 +5,7 @@
 #include "backend/records/TableRecords.h"
 #include "engine/core/Runtime.h"
 #include "launch/OstrelTableLauncher.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableReconnectingPanelSpinner.h"
 #include "screens/table/TableSceneObjects.h"
 #include "table/session/OstrelTableSession.h"
@@ -107,7 +108,7 @@ TableWaitingRoomUI* TableWaitingRoomUI::EnsureInScene(Engine::Runtime& runtime)
     }
     if (!room)
     {
-        Engine::Object* host = TableSceneObjects::Find(runtime, QString::fromLatin1(PanelName));
+        Engine::Object* host = FindInSceneOrder(runtime, QString::fromLatin1(PanelName));
         // Asked from the lobby, the room outlives the load of the table scene, where its panel is.
         if (!host)
             host = TableSceneObjects::IsInTableScene(runtime)
@@ -246,15 +247,15 @@ bool TableWaitingRoomUI::IsTournamentContext() const
 
 bool TableWaitingRoomUI::IsOverlayVisible() const
 {
-    const Engine::Object* panel = TableSceneObjects::Find(GetRuntime(), QString::fromLatin1(PanelName));
+    const Engine::Object* panel = FindInSceneOrder(GetRuntime(), QString::fromLatin1(PanelName));
     return panel && panel->ActiveInHierarchy();
 }
 
 void TableWaitingRoomUI::ShowWaitingOverlay()
 {
-    if (Engine::Object* panel = TableSceneObjects::Find(GetRuntime(), QString::fromLatin1(PanelName)))
+    if (Engine::Object* panel = FindInSceneOrder(GetRuntime(), QString::fromLatin1(PanelName)))
     {
-        TableSceneObjects::ActivateHierarchy(*panel);
+        ActivateHierarchy(*panel);
         panel->SetAsLastSibling();
     }
     RefreshTexts();
@@ -262,18 +263,18 @@ void TableWaitingRoomUI::ShowWaitingOverlay()
 
 void TableWaitingRoomUI::HideWaitingOverlay()
 {
-    TableSceneObjects::Hide(GetRuntime(), QString::fromLatin1(PanelName));
+    HideNamed(GetRuntime(), QString::fromLatin1(PanelName));
     ClearPrimedPlayers(GetRuntime());
 }
 
 void TableWaitingRoomUI::SetPreparingPanelVisible(bool visible)
 {
-    Engine::Object* panel = TableSceneObjects::Find(GetRuntime(), QString::fromLatin1(PreparingPanelName));
+    Engine::Object* panel = FindInSceneOrder(GetRuntime(), QString::fromLatin1(PreparingPanelName));
     if (!panel)
         return;
     if (visible)
     {
-        TableSceneObjects::ActivateHierarchy(*panel);
+        ActivateHierarchy(*panel);
         panel->SetAsLastSibling();
     }
     else
@@ -299,11 +300,10 @@ void TableWaitingRoomUI::RefreshTexts()
     {
         const QString name = SeatName(runtime, seat);
         seated += name.isEmpty() ? 0 : 1;
-        auto* text = TableSceneObjects::FindComponent<Text>(runtime, QString::fromLatin1(SeatTextPrefix) +
-                                                                         QString::number(seat));
+        auto* text = FindComponentNamed<Text>(runtime, QString::fromLatin1(SeatTextPrefix) + QString::number(seat));
         ArabicTextLayout::Set(text, name.isEmpty() ? WaitingForPlayer : ArabicTextLayout::Isolate(name));
     }
-    ArabicTextLayout::Set(TableSceneObjects::FindComponent<Text>(runtime, QString::fromLatin1(CountTextName)),
+    ArabicTextLayout::Set(FindComponentNamed<Text>(runtime, QString::fromLatin1(CountTextName)),
                           QStringLiteral("اللاعبون %1 من 4").arg(seated));
 }
 

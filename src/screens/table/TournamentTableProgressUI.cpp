@@ -2,6 +2,7 @@
 
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableReconnectingPanelSpinner.h"
 #include "screens/table/TableSceneObjects.h"
 #include "table/session/OstrelTableSession.h"
@@ -38,7 +39,7 @@ bool TournamentTableProgressUI::TryRecoverConnection(Engine::Runtime& runtime, c
     if (!TableSceneObjects::IsInTableScene(runtime) || !roomName.startsWith(u"tournament-", Qt::CaseInsensitive) ||
         !session || !session->IsLoggedIn())
         return false;
-    Engine::Object* object = TableSceneObjects::Find(runtime, QString::fromLatin1(ObjectName));
+    Engine::Object* object = FindInSceneOrder(runtime, QString::fromLatin1(ObjectName));
     if (!object)
         object = &runtime.CreateObject(QString::fromLatin1(ObjectName));
     auto& view = object->EnsureComponent<TournamentTableProgressUI>();

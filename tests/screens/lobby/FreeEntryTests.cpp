@@ -4,7 +4,7 @@
 
 #include "screens/lobby/LobbyFixture.h"
 
-#include "screens/lobby/LobbyObjects.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/lobby/SearchingTableSpinnerUI.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
