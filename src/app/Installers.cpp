@@ -17,11 +17,16 @@
 #include "screens/lobby/LobbyReturnToTablePromptUI.h"
 #include "screens/lobby/SearchingTableExitButtonBinder.h"
 #include "screens/lobby/SearchingTableSpinnerUI.h"
+#include "screens/table/GameTableBackgroundExtender.h"
 #include "screens/table/TableBackgroundAuthorityRelease.h"
 #include "screens/table/TableLeaveButtonBinder.h"
 #include "screens/table/TableReconnectingPanelSpinner.h"
 #include "screens/table/TableReturnToTableUI.h"
+#include "screens/table/TableSceneBootstrap.h"
 #include "screens/table/TableSeatsView.h"
+#include "screens/table/TableWaitingRoomUI.h"
+#include "screens/table/TableWalletBalanceUI.h"
+#include "screens/table/TableWinnerPotUI.h"
 #include "screens/table/TournamentTableProgressUI.h"
 #include "table/referee/TableAuthorityState.h"
 #include "ui/AvatarSpriteResolver.h"
@@ -93,6 +98,16 @@ constexpr std::array Installers = {
                       &UI::TableBackgroundAuthorityRelease::InstallForCurrentScene},
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableReturnToTableUI.Install", &UI::TableReturnToTableUI::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableSeatsView.Install", &UI::TableSeatsView::Install},
+    // The table screen: the bootstrap makes its views (waiting room, hand, trick, last trick, bids,
+    // trump, contracts, the Trix board, results, game over); the waiting room also clears a paid hold
+    // on every lobby load.
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableSceneBootstrap.InstallForCurrentScene",
+                      &UI::TableSceneBootstrap::InstallForCurrentScene},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableWaitingRoomUI.Install", &UI::TableWaitingRoomUI::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "GameTableBackgroundExtender.Install",
+                      &UI::GameTableBackgroundExtender::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableWalletBalanceUI.Install", &UI::TableWalletBalanceUI::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableWinnerPotUI.Install", &UI::TableWinnerPotUI::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableAdminCommandPoller.Install",
                       &OstrelTable::TableAdminCommandPoller::Install},
 };

@@ -8,23 +8,6 @@ import Quenzal.Controls
 CanvasNode {
     name: "Canvas"
 
-    component PlaySlot: Node {
-        sizeDelta: Qt.point(150, 213)
-        PictureItem {
-            color: Theme.withAlpha(Theme.ivory, 0.06)
-            radius: 16
-            outlineColor: Theme.withAlpha(Theme.goldLight, 0.35)
-            outlineWidth: 3
-        }
-        Node {
-            name: "CardDisplay"
-            anchorMin: Qt.point(0, 0)
-            anchorMax: Qt.point(1, 1)
-            sizeDelta: Qt.point(0, 0)
-            PictureItem { color: "transparent" }
-        }
-    }
-
     Node {
         name: "PanelBackground"
         anchorMin: Qt.point(0, 0)
@@ -38,6 +21,9 @@ CanvasNode {
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(0, 0)
             PictureItem { source: Theme.tableFelt }
+
+            TablePlayArea {}
+            TableTrixBoard {}
 
             // The scores of the two sides, the trump, and the way out.
             Panel {
@@ -122,22 +108,6 @@ CanvasNode {
                 }
             }
 
-            Node {
-                name: "UI_PlayAreaPanel"
-                anchoredPosition: Qt.point(0, 120)
-                sizeDelta: Qt.point(460, 660)
-                PictureItem {
-                    color: Theme.withAlpha(Theme.feltDark, 0.35)
-                    radius: 200
-                    outlineColor: Theme.withAlpha(Theme.goldLight, 0.22)
-                    outlineWidth: 3
-                }
-                PlaySlot { name: "UI_PlayCard_Top"; anchoredPosition: Qt.point(0, 185) }
-                PlaySlot { name: "UI_PlayCard_Left"; anchoredPosition: Qt.point(-148, 0) }
-                PlaySlot { name: "UI_PlayCard_Right"; anchoredPosition: Qt.point(148, 0) }
-                PlaySlot { name: "UI_PlayCard_Bottom"; anchoredPosition: Qt.point(0, -185) }
-            }
-
             Seat {
                 side: "Top"
                 playerName: "شريكك"
@@ -173,37 +143,8 @@ CanvasNode {
                 score: "0"
                 anchoredPosition: Qt.point(370, -440)
             }
+            TableWinnerPotBadges {}
 
-            // The last trick, for a look back.
-            Node {
-                name: "UI_LastTrickPanel"
-                anchoredPosition: Qt.point(-370, -440)
-                sizeDelta: Qt.point(300, 260)
-                raycastTarget: true
-                PictureItem { color: Theme.walnut; gradientTo: Theme.walnutDeep; radius: 28; outlineColor: Theme.gold; outlineWidth: 3; shadow: 12 }
-                Label {
-                    name: "TXT_LastTrick"
-                    text: "آخر أكلة"
-                    pixelSize: Theme.secondaryText
-                    color: Theme.goldLight
-                    horizontalAlignment: Text.AlignHCenter
-                    anchorMin: Qt.point(0, 1)
-                    anchorMax: Qt.point(1, 1)
-                    pivot: Qt.point(0.5, 1)
-                    anchoredPosition: Qt.point(0, -6)
-                    sizeDelta: Qt.point(-20, 70)
-                }
-                Repeater {
-                    model: 4
-                    Card {
-                        required property int index
-                        name: "UI_LastTrickCard_" + index
-                        faceUp: false
-                        anchoredPosition: Qt.point((index - 1.5) * 62, -32)
-                        sizeDelta: Qt.point(80, 114)
-                    }
-                }
-            }
 
             // The deal and the target.
             Node {
@@ -234,119 +175,20 @@ CanvasNode {
                 }
             }
 
-            // The player's hand, in the order it is sorted, left to right.
-            Node {
-                name: "UI_PlayerHandRoot"
-                anchorMin: Qt.point(0.5, 0)
-                anchorMax: Qt.point(0.5, 0)
-                pivot: Qt.point(0.5, 0)
-                anchoredPosition: Qt.point(0, 44)
-                sizeDelta: Qt.point(1014, 213)
-                Repeater {
-                    model: [["Spades", "A"], ["Spades", "K"], ["Spades", "9"], ["Spades", "4"],
-                            ["Hearts", "Q"], ["Hearts", "10"], ["Hearts", "3"],
-                            ["Clubs", "A"], ["Clubs", "J"], ["Clubs", "6"], ["Clubs", "2"],
-                            ["Diamonds", "K"], ["Diamonds", "8"]]
-                    Card {
-                        required property var modelData
-                        required property int index
-                        name: "UI_PlayerHandCardSlot_" + index
-                        suit: modelData[0]
-                        rank: modelData[1]
-                        anchorMin: Qt.point(0, 0.5)
-                        anchorMax: Qt.point(0, 0.5)
-                        pivot: Qt.point(0, 0.5)
-                        anchoredPosition: Qt.point(index * 72, 0)
-                    }
-                }
-            }
+            TableHandArea {}
+            TableBidPanels {}
+            TableTrumpPanel {}
+            TableTrixContractPanels {}
+            TableResults {}
+            TableWalletBalance {}
         }
     }
 
 
-    // While the table waits for its players: the four seats as far as they are known.
-    GroupNode {
-        name: "UI_FreeTableWaitingPanel"
-        active: false
-        anchorMin: Qt.point(0, 0)
-        anchorMax: Qt.point(1, 1)
-        sizeDelta: Qt.point(0, 0)
-        raycastTarget: true
-        PictureItem { color: Theme.dim }
+    TableGameOver {}
 
-        Panel {
-            title: "بانتظار اللاعبين"
-            sizeDelta: Qt.point(900, 1080)
-            anchoredPosition: Qt.point(0, 60)
-
-            Label {
-                name: "TXT_WaitingCount"
-                text: "اللاعبون 0 من 4"
-                pixelSize: Theme.bodyText
-                color: Theme.goldLight
-                horizontalAlignment: Text.AlignHCenter
-                anchorMin: Qt.point(0, 1)
-                anchorMax: Qt.point(1, 1)
-                pivot: Qt.point(0.5, 1)
-                anchoredPosition: Qt.point(0, -10)
-                sizeDelta: Qt.point(-40, 80)
-            }
-            Repeater {
-                model: 4
-                Node {
-                    required property int index
-                    name: "PNL_WaitingSeat_" + index
-                    anchorMin: Qt.point(0, 1)
-                    anchorMax: Qt.point(1, 1)
-                    pivot: Qt.point(0.5, 1)
-                    anchoredPosition: Qt.point(0, -110 - index * 150)
-                    sizeDelta: Qt.point(-40, 130)
-                    PictureItem { color: Theme.walnutDeep; radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.7); outlineWidth: 2 }
-                    Label {
-                        name: "TXT_WaitingSeat_" + index
-                        text: "بانتظار لاعب…"
-                        pixelSize: Theme.bodyText
-                        horizontalAlignment: Text.AlignHCenter
-                        anchorMin: Qt.point(0, 0)
-                        anchorMax: Qt.point(1, 1)
-                        sizeDelta: Qt.point(-40, 0)
-                    }
-                }
-            }
-            Spinner {
-                anchorMin: Qt.point(0.5, 0)
-                anchorMax: Qt.point(0.5, 0)
-                pivot: Qt.point(0.5, 0)
-                anchoredPosition: Qt.point(0, 30)
-                sizeDelta: Qt.point(110, 110)
-            }
-        }
-    }
-
-    // A paid table that already plays, until the local seat holds its cards.
-    GroupNode {
-        name: "UI_TablePreparingPanel"
-        active: false
-        anchorMin: Qt.point(0, 0)
-        anchorMax: Qt.point(1, 1)
-        sizeDelta: Qt.point(0, 0)
-        raycastTarget: true
-        PictureItem { color: Theme.dim }
-        Label {
-            name: "TXT_TablePreparing"
-            text: "جاري تجهيز الطاولة…"
-            pixelSize: 44
-            bold: true
-            color: Theme.ivory
-            horizontalAlignment: Text.AlignHCenter
-            anchoredPosition: Qt.point(0, 80)
-            sizeDelta: Qt.point(900, 120)
-        }
-        Spinner {
-            anchoredPosition: Qt.point(0, -60)
-            sizeDelta: Qt.point(110, 110)
-        }
-    }
+    // The waiting room and the preparing panel of a paid table.
+    TableWaitingPanels {}
 
     // While the referee plays the local seat: the way back to manual play.
     Panel {

@@ -6,19 +6,14 @@
 #include "table/session/OstrelTableSession.h"
 #include "ui/ArabicText.h"
 #include "ui/AvatarSpriteResolver.h"
-#include "ui/HandMarkers.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
-
-#include <algorithm>
 
 namespace Velkaro::UI
 {
 
 using OstrelTable::OstrelTableSession;
-using OstrelTable::TarneebCard;
-using OstrelTable::TarneebSuit;
 using Table::TableSeatOccupantType;
 
 namespace
@@ -29,30 +24,6 @@ struct Installed
 };
 
 const QString WaitingForPlayer = QStringLiteral("بانتظار لاعب…");
-
-int SuitOrder(TarneebSuit suit)
-{
-    switch (suit)
-    {
-    case TarneebSuit::Spades: return 0;
-    case TarneebSuit::Hearts: return 1;
-    case TarneebSuit::Clubs: return 2;
-    case TarneebSuit::Diamonds: return 3;
-    }
-    return 4;
-}
-
-QString SuitSpriteName(TarneebSuit suit)
-{
-    switch (suit)
-    {
-    case TarneebSuit::Clubs: return QStringLiteral("Clubs");
-    case TarneebSuit::Diamonds: return QStringLiteral("Diamonds");
-    case TarneebSuit::Hearts: return QStringLiteral("Hearts");
-    case TarneebSuit::Spades: return QStringLiteral("Spades");
-    }
-    return QStringLiteral("Spades");
-}
 
 QString StatusOf(const Table::TableSeatState& seat, bool local)
 {
@@ -101,23 +72,6 @@ QString TableSeatsView::SideOf(int seat, int localSeat)
     return Sides[((seat - from) % 4 + 4) % 4];
 }
 
-std::vector<TarneebCard> TableSeatsView::DisplayOrder(std::vector<TarneebCard> hand)
-{
-    std::ranges::stable_sort(hand, [](const TarneebCard& a, const TarneebCard& b) {
-        if (SuitOrder(a.Suit) != SuitOrder(b.Suit))
-            return SuitOrder(a.Suit) < SuitOrder(b.Suit);
-        return a.NormalizedRank() > b.NormalizedRank();
-    });
-    return hand;
-}
-
-QString TableSeatsView::CardSprite(const TarneebCard& card)
-{
-    const QString suit = SuitSpriteName(card.Suit);
-    return QStringLiteral("TarneebCards/StandardRoundedCards/%1/card%1_%2")
-        .arg(suit, QString::fromStdString(card.RankLabel()));
-}
-
 void TableSeatsView::Start()
 {
     Engine::Runtime& runtime = GetRuntime();
@@ -125,12 +79,6 @@ void TableSeatsView::Start()
     _session = &session;
     session.StateChanged.Add(this, &TableSeatsView::OnStateChanged);
     session.GameStateChanged.Add(this, &TableSeatsView::OnGameStateChanged);
-    if (Engine::Object* root = FindInSceneOrder(runtime, QString::fromLatin1(HandRootName)))
-    {
-        root->EnsureComponent<TwoRowHandArranger>();
-        for (const auto& card : root->Children())
-            card->EnsureComponent<CardClickSoundMarker>();
-    }
     Refresh();
 }
 
@@ -160,7 +108,6 @@ void TableSeatsView::Refresh()
     const OstrelTable::TarneebGameState* game = session ? session->GameState() : nullptr;
     for (int seat = 0; seat < 4; ++seat)
         ShowSeat(seat, state, game);
-    ShowHand();
 }
 
 void TableSeatsView::ShowSeat(int seat, const Table::LocalTableState* state, const OstrelTable::TarneebGameState* game)
@@ -197,28 +144,6 @@ void TableSeatsView::ShowSeat(int seat, const Table::LocalTableState* state, con
         if (const auto resolved = AvatarSpriteResolver::Resolve(runtime, row->avatarKey);
             resolved && resolved->path.startsWith(u":/Avatars/"))
             avatar->SetSprite(QStringLiteral("Avatars/") + resolved->name);
-}
-
-void TableSeatsView::ShowHand()
-{
-    Engine::Runtime& runtime = GetRuntime();
-    const OstrelTableSession* session = _session.Get();
-    const std::vector<TarneebCard> hand =
-        DisplayOrder(session ? session->GetLocalHandCards() : std::vector<TarneebCard>());
-    const int shown = std::min<int>(int(hand.size()), HandSlots);
-    const double start = (HandSlots - shown) * HandCardSpacing / 2; // centred under the felt
-    for (int i = 0; i < HandSlots; ++i)
-    {
-        Engine::Object* slot = FindInSceneOrder(runtime, QString::fromLatin1(HandSlotPrefix) + QString::number(i));
-        if (!slot)
-            continue;
-        slot->SetActive(i < shown);
-        if (i >= shown)
-            continue;
-        RectTransform::Of(*slot).SetAnchoredPosition(QPointF(start + i * HandCardSpacing, 0));
-        if (Image* picture = slot->GetComponent<Image>())
-            picture->SetSprite(CardSprite(hand[i]));
-    }
 }
 
 } // namespace Velkaro::UI

@@ -1,7 +1,7 @@
 #pragma once
 // The first view of the table: the four seats round the felt (names, who is a bot or away, whose turn
-// it is, scores and cards held) and the local player's hand, 72 apart and centred, in suit order. It
-// redraws from the table session whenever the seats or the game change. The local seat is always at
+// it is, scores and cards held). It redraws from the table session whenever the seats or the game
+// change. The local seat is always at
 // the bottom; the seat that plays after it (play runs in descending seat order) sits on the right.
 
 #include "engine/objects/Object.h"
@@ -9,8 +9,6 @@
 #include "table/snapshot/LocalTableState.h"
 
 #include <QString>
-
-#include <vector>
 
 namespace Velkaro::OstrelTable
 {
@@ -24,10 +22,6 @@ class TableSeatsView final : public Engine::Component
 {
 public:
     static constexpr const char* ObjectName = "TableSeatsView";
-    static constexpr const char* HandRootName = "UI_PlayerHandRoot";
-    static constexpr const char* HandSlotPrefix = "UI_PlayerHandCardSlot_";
-    static constexpr int HandSlots = 13;
-    static constexpr double HandCardSpacing = 72;
 
     // The installer after the first scene.
     static void Install(Engine::Runtime& runtime);
@@ -35,9 +29,6 @@ public:
 
     // "Bottom", "Right", "Top" or "Left": where a seat sits for the local seat.
     static QString SideOf(int seat, int localSeat);
-    // The hand as shown: Spades, Hearts, Clubs, Diamonds (the colours alternate), high to low.
-    static std::vector<OstrelTable::TarneebCard> DisplayOrder(std::vector<OstrelTable::TarneebCard> hand);
-    static QString CardSprite(const OstrelTable::TarneebCard& card);
 
     void Refresh();
 
@@ -49,7 +40,6 @@ private:
     void OnStateChanged(Table::LocalTableState state);
     void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
     void ShowSeat(int seat, const Table::LocalTableState* state, const OstrelTable::TarneebGameState* game);
-    void ShowHand();
 
     Engine::Handle<OstrelTable::OstrelTableSession> _session;
 };

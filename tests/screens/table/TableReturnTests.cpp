@@ -80,6 +80,9 @@ TEST_F(TableReturn, TheOverlayCoversTheTableWhileTheLinkIsCutAndGoesWhenTheTable
     EXPECT_TRUE(Spinning());
     Shot(QStringLiteral("reconnecting-after-lost-link"));
     ASSERT_TRUE(world.RunUntil([&] { return !OverlayShown(); }, 30));
+    // The waiting room may stand in for a moment, until the rejoined table's snapshot and hand arrive.
+    ASSERT_TRUE(world.RunUntil([&] { return !Session().GetLocalHandCards().empty(); }, 1));
+    EXPECT_FALSE(OverlayShown());
     EXPECT_EQ(RunningSessions(), 1);
     EXPECT_EQ(Session().State()->localSeatIndex, seat);
     EXPECT_FALSE(Session().GetLocalHandCards().empty());

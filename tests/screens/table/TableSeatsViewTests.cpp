@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(TableSeatsViewAtTable, ShowsWhoseTurnItIsTheScoresWithTheirSignsAndTheHandCentred)
+TEST_F(TableSeatsViewAtTable, ShowsWhoseTurnItIsAndTheScoresWithTheirSigns)
 {
     const QString name = QStringLiteral("يوسف بن إبراهيم آل الشيخ الطويل");
     OpenPlayer(QStringLiteral("yusuf"), name);
@@ -68,10 +68,6 @@ TEST_F(TableSeatsViewAtTable, ShowsWhoseTurnItIsTheScoresWithTheirSignsAndTheHan
         ASSERT_NE(glow, nullptr);
         EXPECT_EQ(glow->ActiveInHierarchy(), each == turn) << "seat " << each;
     }
-
-    const int held = int(Session().GetLocalHandCards().size());
-    for (int slot = 0; slot < TableSeatsView::HandSlots; ++slot)
-        EXPECT_EQ(Part(QStringLiteral("UI_PlayerHandCardSlot_%1").arg(slot))->ActiveSelf(), slot < held);
     Shot(QStringLiteral("negative-score"));
 }
 

@@ -1,0 +1,33 @@
+#include "screens/table/TableChoiceLookups.h"
+
+#include "screens/common/ScreenObjects.h"
+
+namespace Velkaro::UI
+{
+
+Engine::Object* TableChoiceLookups::FindSceneObject(Engine::Runtime& runtime, std::initializer_list<QStringView> names)
+{
+    Engine::Scene& scene = runtime.ActiveScene();
+    for (QStringView name : names)
+        if (Engine::Object* found = scene.Find(name, Engine::NameRule::TrimmedIgnoringCase, true))
+            return found;
+    return nullptr;
+}
+
+bool TableChoiceLookups::Matches(const QString& objectName, std::initializer_list<QStringView> names)
+{
+    const QString trimmed = objectName.trimmed();
+    for (QStringView name : names)
+        if (trimmed.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Engine::Object& TableChoiceLookups::HostObject(Engine::Runtime& runtime)
+{
+    if (Engine::Object* canvas = FindSceneObject(runtime, {u"Canvas"}))
+        return *canvas;
+    return EnsureOverlayCanvas(runtime, 100);
+}
+
+} // namespace Velkaro::UI

@@ -1,0 +1,191 @@
+// The waiting room over a table that waits for its players: the seats and the countdown of a free
+// table, a paid table's road from waiting through preparing to the table, and the cancel that refunds.
+
+#include "screens/table/TableScreenFixture.h"
+
+#include "screens/table/TableWaitingRoomUI.h"
+#include "ui/ArabicText.h"
+#include "ui/Text.h"
+
+namespace Velkaro::Testing
+{
+namespace
+{
+
+using OstrelTable::TarneebGameMode;
+using UI::TableWaitingRoomUI;
+
+// The table screen's installers with the waiting room's, when the program does not list it yet.
+std::span<const Engine::Installer> WaitingInstallers()
+{
+    static const std::vector<Engine::Installer> installers = [] {
+        std::vector<Engine::Installer> all(TableScreenInstallers().begin(), TableScreenInstallers().end());
+        const bool listed = std::any_of(all.begin(), all.end(), [](const Engine::Installer& each) {
+            return std::string_view(each.name) == "TableWaitingRoomUI.Install";
+        });
+        if (!listed)
+            all.push_back(
+                {Engine::LoadPoint::AfterSceneLoad, "TableWaitingRoomUI.Install", &UI::TableWaitingRoomUI::Install});
+        return all;
+    }();
+    return installers;
+}
+
+class WaitingRoom : public TableScreenTest
+{
+protected:
+    void OpenWaitingPlayer(const QString& username, const QString& displayName)
+    {
+        device = &world.AddBackendDevice(false);
+        window = std::make_unique<UI::DeviceWindow>(Runtime());
+        screen = std::make_unique<ScreenDriver>(*device, *window);
+        window->Window().show();
+        Runtime().Start(WaitingInstallers(), QStringLiteral("MainMenuScene"));
+        user = SignUp(Runtime(), username, displayName);
+    }
+
+    QString TextOf(const QString& name)
+    {
+        const Engine::Object* object = Runtime().Find(name, Engine::NameRule::Exact);
+        const UI::Text* text = object ? object->GetComponent<UI::Text>() : nullptr;
+        return text ? text->Value() : QString();
+    }
+    QString NameSlot(int seat) { return TextOf(QStringLiteral("UI_FreeTableWaitingPlayerName_%1").arg(seat + 1)); }
+
+    int Wallet()
+    {
+        auto& client = Backend::BackendClient::Ensure(Runtime());
+        std::optional<int> balance;
+        client.StartRoutine(client.GetWallet(
+            App::GameSession::EnsureExists(Runtime()).AccessToken(),
+            [&](Backend::WalletDto wallet) { balance = wallet.balance.value_or(-1); }, [&](QString) { balance = -1; }));
+        EXPECT_TRUE(world.RunUntil([&] { return balance.has_value(); }, 10));
+        return balance.value_or(-1);
+    }
+
+    void StartPaid(int fee)
+    {
+        OstrelTable::OstrelTableLauncher::EnsureLauncher(Runtime()).StartPaidOstrelTable(TarneebGameMode::TrixComplex,
+                                                                                         fee, QString());
+    }
+};
+
+TEST(WaitingRoomTexts, TheCountdownAndTheTableLinesReadAsThePlayerExpects)
+{
+    EXPECT_EQ(TableWaitingRoomUI::FormatMMSS(120), u"02:00");
+    EXPECT_EQ(TableWaitingRoomUI::FormatMMSS(59), u"00:59");
+    EXPECT_EQ(TableWaitingRoomUI::FormatMMSS(-4), u"00:00");
+
+    struct Case
+    {
+        int fee;
+        const char* feeAmount;
+        const char* prizeAmount;
+    };
+    for (const Case& each :
+         {Case{0, nullptr, "0 $"}, Case{2, "2 $", "6 $"}, Case{3, "2 $", "6 $"}, Case{6, "6 $", "20 $"},
+          Case{10, "10 $", "30 $"}, Case{20, "20 $", "70 $"}, Case{7, "7 $", "0 $"}})
+    {
+        const QString fee = TableWaitingRoomUI::FeeLine(each.fee);
+        EXPECT_TRUE(each.feeAmount ? fee.startsWith(QString::fromLatin1(each.feeAmount) + u' ')
+                                   : fee.startsWith(QStringLiteral("ﺔﻴﻧﺎﺠﻣ")))
+            << each.fee << ": " << fee.toStdString();
+        EXPECT_TRUE(TableWaitingRoomUI::PrizeLine(each.fee).startsWith(QString::fromLatin1(each.prizeAmount) + u' '))
+            << each.fee;
+    }
+    for (const char* hidden : {"", "  ", "Empty", " empty "})
+        EXPECT_FALSE(TableWaitingRoomUI::IsVisiblePlayerName(QString::fromLatin1(hidden))) << hidden;
+}
+
+TEST_F(WaitingRoom, AFreeTableShowsItsSeatsAndCountdownAndGivesWayOnceItDeals)
+{
+    const QString name = QStringLiteral("عبد الرحمن بن خالد الدوسري");
+    OpenWaitingPlayer(QStringLiteral("abdulrahman"), name);
+    OstrelTable::OstrelTableLauncher::EnsureLauncher(Runtime()).StartOstrelTable(TarneebGameMode::TrixComplex);
+
+    ASSERT_TRUE(world.RunUntil([&] { return IsShown(u"UI_FreeTableWaitingPanel"); }, 30));
+    EXPECT_TRUE(TableWaitingRoomUI::IsAnyWaitingRoomHoldingPlayer(Runtime()));
+    EXPECT_TRUE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
+    world.RunFor(1.2);
+    const int localSeat = Session().State() ? Session().State()->localSeatIndex : -1;
+    ASSERT_GE(localSeat, 0);
+    EXPECT_TRUE(NameSlot(localSeat).contains(name));
+    const QString timer = TextOf(QStringLiteral("UI_FreeTableWaitingTimerText"));
+    EXPECT_TRUE(timer == u"01:59" || timer == u"01:58") << timer.toStdString();
+    EXPECT_TRUE(TextOf(QStringLiteral("AdmissionFee")).contains(QStringLiteral("ﺔﻴﻧﺎﺠﻣ")));
+    Shot(QStringLiteral("../table8/waiting-free"));
+    // The reconnecting overlay keeps away while the waiting room holds the player.
+    UI::TableReconnectingPanelSpinner::ShowUntilReady(Runtime(), 20, 1);
+    world.RunFor(0.5);
+    EXPECT_FALSE(IsShown(u"UI_TableReconnectingPanel"));
+    EXPECT_TRUE(IsShown(u"UI_FreeTableWaitingPanel"));
+
+    ASSERT_TRUE(world.RunUntil([&] { return Session().GetLocalHandCards().size() == 13; }, 60));
+    world.RunFor(0.6);
+    EXPECT_FALSE(IsShown(u"UI_FreeTableWaitingPanel"));
+    EXPECT_FALSE(TableWaitingRoomUI::IsAnyWaitingRoomHoldingPlayer(Runtime()));
+    EXPECT_FALSE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
+}
+
+// The backend reserves the paid table; the house takes the seats still open after a few seconds,
+// the waiting room's poll sees it playing and hands over to the launcher, and the preparing panel
+// stands in front of the table until the local hand is dealt.
+TEST_F(WaitingRoom, APaidTableGoesFromWaitingThroughPreparingToTheTable)
+{
+    OpenWaitingPlayer(QStringLiteral("rana"), QStringLiteral("رنا"));
+    StartPaid(6);
+    ASSERT_TRUE(world.RunUntil([&] { return InScene(u"GameTableScene") && IsShown(u"UI_FreeTableWaitingPanel"); }, 20));
+    world.RunFor(0.6);
+    EXPECT_EQ(TextOf(QStringLiteral("UI_FreeTableWaitingTimerText")), u"--:--");
+    EXPECT_TRUE(TextOf(QStringLiteral("AdmissionFee")).startsWith(u"6 $"));
+    EXPECT_TRUE(TextOf(QStringLiteral("PrizeInformation")).startsWith(u"20 $"));
+    EXPECT_EQ(RunningSessions(), 0);
+    Shot(QStringLiteral("../table8/waiting-paid"));
+
+    ASSERT_TRUE(world.RunUntil([&] { return IsShown(u"UI_TablePreparingPanel"); }, 20));
+    EXPECT_FALSE(IsShown(u"UI_FreeTableWaitingPanel"));
+    EXPECT_TRUE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
+    EXPECT_TRUE(TextOf(QStringLiteral("UI_TablePreparingText")).contains(QStringLiteral("جاري خلط الأوراق")));
+    Shot(QStringLiteral("../table8/preparing-paid"));
+
+    ASSERT_TRUE(world.RunUntil([&] { return Session().GetLocalHandCards().size() == 13; }, 60));
+    ASSERT_TRUE(world.RunUntil([&] { return !IsShown(u"UI_TablePreparingPanel"); }, 2));
+    EXPECT_FALSE(IsShown(u"UI_FreeTableWaitingPanel"));
+    EXPECT_FALSE(TableWaitingRoomUI::PrimedOf(Runtime()).holdPaidPreparing);
+    EXPECT_FALSE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
+    EXPECT_EQ(Wallet(), 94);
+}
+
+TEST_F(WaitingRoom, CancellingAPaidWaitGivesTheFeeBackAndReturnsToTheLobby)
+{
+    OpenWaitingPlayer(QStringLiteral("salma"), QStringLiteral("سلمى"));
+    const int before = Wallet();
+    StartPaid(10);
+    ASSERT_TRUE(world.RunUntil([&] { return InScene(u"GameTableScene") && IsShown(u"UI_FreeTableWaitingPanel"); }, 20));
+    EXPECT_EQ(Wallet(), before - 10);
+
+    Tap(u"UI_FreeTableWaitingCancelButton");
+    Tap(u"UI_FreeTableWaitingCancelButton"); // a second tap while the road runs changes nothing
+    ASSERT_TRUE(world.RunUntil([&] { return InScene(u"MainMenuScene"); }, 10));
+    world.RunFor(8); // long past the house fill: the seat was given up, no table plays for the player
+    EXPECT_TRUE(InScene(u"MainMenuScene"));
+    EXPECT_EQ(Wallet(), before);
+    EXPECT_TRUE(LastRoom(Runtime()).isEmpty());
+    EXPECT_EQ(OstrelTable::OstrelTableSession::SelectedEntryFee(Runtime()), 0);
+    EXPECT_EQ(RunningSessions(), 0);
+}
+
+// A hold left over from a road that found no table must not block the next table's bidding.
+TEST_F(WaitingRoom, ALobbyLoadDropsAPaidHoldThatOutlivedItsTable)
+{
+    OpenWaitingPlayer(QStringLiteral("karim"), QStringLiteral("كريم"));
+    TableWaitingRoomUI::HoldPaidPreparingPanelUntilGameReady(Runtime());
+    EXPECT_TRUE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
+    Runtime().LoadScene(QStringLiteral("MainMenuScene"));
+    world.RunFor(0.2);
+    EXPECT_FALSE(TableWaitingRoomUI::PrimedOf(Runtime()).holdPaidPreparing);
+    EXPECT_FALSE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
+}
+
+} // namespace
+} // namespace Velkaro::Testing
