@@ -539,6 +539,7 @@ void TableHandUI::CheckPreviewTimeout()
                                                      .arg(session->CurrentTurnSeat()));
     }
     TableTrickUI::ClearLocalPreview(runtime, cardId);
+    TableTrixBoardUI::WithdrawLocalCard(runtime, cardId); // off the board too, unless it was laid meanwhile
     ClearPreview();
     ShowAuthoritySnapshotHand();
 }
