@@ -35,6 +35,15 @@ Button* FindButtonIn(const Engine::Scene& scene, QStringView name)
 
 } // namespace
 
+Engine::Object* FindTrimmedIgnoringCase(Engine::Runtime& runtime, std::initializer_list<QStringView> names)
+{
+    for (QStringView name : names)
+        if (!name.trimmed().isEmpty())
+            if (Engine::Object* found = runtime.ActiveScene().Find(name, Engine::NameRule::TrimmedIgnoringCase, true))
+                return found;
+    return nullptr;
+}
+
 Engine::Object* FindActiveFirst(Engine::Runtime& runtime, std::initializer_list<QStringView> names)
 {
     for (QStringView name : names)

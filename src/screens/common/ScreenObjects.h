@@ -16,6 +16,10 @@ namespace Velkaro::UI
 class Button;
 class Text;
 
+// The first object of the active scene, inactive ones included, whose name trimmed equals one of the
+// names ignoring case; the names are taken in order, blank ones skipped.
+Engine::Object* FindTrimmedIgnoringCase(Engine::Runtime& runtime, std::initializer_list<QStringView> names);
+
 // The first object of exactly one of the names, taken in order (blank ones skipped): an active one
 // first, else an inactive one.
 Engine::Object* FindActiveFirst(Engine::Runtime& runtime, std::initializer_list<QStringView> names);

@@ -7,11 +7,7 @@ namespace Velkaro::UI
 
 Engine::Object* TableChoiceLookups::FindSceneObject(Engine::Runtime& runtime, std::initializer_list<QStringView> names)
 {
-    Engine::Scene& scene = runtime.ActiveScene();
-    for (QStringView name : names)
-        if (Engine::Object* found = scene.Find(name, Engine::NameRule::TrimmedIgnoringCase, true))
-            return found;
-    return nullptr;
+    return FindTrimmedIgnoringCase(runtime, names);
 }
 
 bool TableChoiceLookups::Matches(const QString& objectName, std::initializer_list<QStringView> names)

@@ -14,9 +14,8 @@ namespace Velkaro::UI
 inline Engine::Object* FindTableObject(Engine::Runtime& runtime, std::initializer_list<QString> names)
 {
     for (const QString& name : names)
-        if (!name.trimmed().isEmpty())
-            if (Engine::Object* found = runtime.ActiveScene().Find(name, Engine::NameRule::TrimmedIgnoringCase))
-                return found;
+        if (Engine::Object* found = FindTrimmedIgnoringCase(runtime, {name}))
+            return found;
     return nullptr;
 }
 
