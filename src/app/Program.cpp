@@ -88,6 +88,30 @@ bool HasDisplay()
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+ClientProgram::ClientProgram(const QStringList& arguments)
+    : _time(std::make_unique<Engine::WallTimeSource>(
+          Engine::WallTimeSource::RateFromText(std::getenv("VKR_CLOCK_RATE")))),
+      _runtime(std::make_unique<Engine::Runtime>(OptionsFor(*_time, false)))
+{
+    PlugDeviceServices(*_runtime, Engine::Environment::OfProcess(arguments, false), true);
+    _window = std::make_unique<UI::DeviceWindow>(*_runtime);
+    _driver = std::make_unique<Engine::RuntimeDriver>(*_runtime);
+}
+
+ClientProgram::~ClientProgram()
+{
+    _driver.reset();
+    _window.reset();
+    _runtime.reset();
+}
+
+void ClientProgram::Start()
+{
+    _window->Window().show();
+    _runtime->Start(ProgramInstallers(), QStringLiteral("GameScene"));
+    _driver->Schedule();
+}
+
 int RunClient(int argc, char** argv)
 {
     if (!HasDisplay())
@@ -98,15 +122,8 @@ int RunClient(int argc, char** argv)
     }
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quenzal"));
-    Engine::WallTimeSource time(Engine::WallTimeSource::RateFromText(std::getenv("VKR_CLOCK_RATE")));
-    Engine::Runtime runtime(OptionsFor(time, false));
-    PlugDeviceServices(runtime, Engine::Environment::OfProcess(application.arguments(), false), true);
-
-    UI::DeviceWindow window(runtime);
-    window.Window().show();
-    Engine::RuntimeDriver driver(runtime);
-    runtime.Start(ProgramInstallers(), QStringLiteral("GameScene"));
-    driver.Schedule();
+    ClientProgram program(application.arguments());
+    program.Start();
     return application.exec();
 }
 

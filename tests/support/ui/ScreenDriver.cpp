@@ -9,9 +9,21 @@
 namespace Velkaro::Testing
 {
 
+ScreenDriver::ScreenDriver(TestDevice& device, UI::DeviceWindow& window)
+    : ScreenDriver(device.Runtime(), window,
+                   FrameSteps{.frame = [&device] { device.Frame(); },
+                              .runFor = [&device](double seconds) { device.RunFor(seconds); }})
+{
+}
+
+ScreenDriver::ScreenDriver(Engine::Runtime& runtime, UI::DeviceWindow& window, FrameSteps steps)
+    : _runtime(runtime), _window(window), _steps(std::move(steps))
+{
+}
+
 std::optional<QPointF> ScreenDriver::WindowPointOf(QStringView objectName) const
 {
-    Engine::Object* object = _device.Runtime().Find(objectName, Engine::NameRule::Exact, false);
+    Engine::Object* object = _runtime.Find(objectName, Engine::NameRule::Exact, false);
     if (!object)
         return std::nullopt;
     auto* rect = object->GetComponent<UI::RectTransform>();
@@ -32,19 +44,19 @@ void ScreenDriver::SendMouse(QEvent::Type type, QPointF point, Qt::MouseButtons 
 void ScreenDriver::Press(QPointF windowPoint)
 {
     SendMouse(QEvent::MouseButtonPress, windowPoint, Qt::LeftButton);
-    _device.Frame();
+    _steps.frame();
 }
 
 void ScreenDriver::MoveTo(QPointF windowPoint)
 {
     SendMouse(QEvent::MouseMove, windowPoint, Qt::LeftButton);
-    _device.Frame();
+    _steps.frame();
 }
 
 void ScreenDriver::Release(QPointF windowPoint)
 {
     SendMouse(QEvent::MouseButtonRelease, windowPoint, Qt::NoButton);
-    _device.Frame();
+    _steps.frame();
 }
 
 bool ScreenDriver::Tap(QStringView objectName)
@@ -78,7 +90,7 @@ bool ScreenDriver::LongPress(QStringView objectName, double seconds)
     if (!point)
         return false;
     Press(*point);
-    _device.RunFor(seconds);
+    _steps.runFor(seconds);
     Release(*point);
     return true;
 }
@@ -96,7 +108,7 @@ void ScreenDriver::Type(const QString& text)
 {
     for (const char32_t c : text.toUcs4()) // one key per character, a surrogate pair included
         SendKey(0, Qt::NoModifier, QString::fromUcs4(&c, 1));
-    _device.Frame();
+    _steps.frame();
 }
 
 void ScreenDriver::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -107,12 +119,12 @@ void ScreenDriver::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
                          : printable                                   ? QString(QChar(key))
                                                                        : QString();
     SendKey(key, modifiers, text);
-    _device.Frame();
+    _steps.frame();
 }
 
 QImage ScreenDriver::Screenshot(const QString& path)
 {
-    _device.Frame();
+    _steps.frame();
     QCoreApplication::processEvents();
     QImage image = _window.Grab();
     if (!path.isEmpty())

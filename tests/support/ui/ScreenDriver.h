@@ -1,6 +1,7 @@
 #pragma once
 // Drives a device's window as a player would: taps and drags objects by name with real pointer
-// events, types, and takes screenshots. Frames are stepped on the device's virtual clock in between.
+// events, types, and takes screenshots. Frames are stepped in between: on a test device's virtual
+// clock, or, for a program on the wall clock, by whatever steps it gives.
 
 #include "support/device/TestDevice.h"
 #include "ui/DeviceWindow.h"
@@ -8,13 +9,23 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace Velkaro::Testing
 {
+
+// How the driven program moves on: one frame, or a stretch of real seconds.
+struct FrameSteps
+{
+    std::function<void()> frame;
+    std::function<void(double seconds)> runFor;
+};
 
 class ScreenDriver
 {
 public:
-    ScreenDriver(TestDevice& device, UI::DeviceWindow& window) : _device(device), _window(window) {}
+    ScreenDriver(TestDevice& device, UI::DeviceWindow& window);
+    ScreenDriver(Engine::Runtime& runtime, UI::DeviceWindow& window, FrameSteps steps);
 
     // The centre of the object's rectangle in window pixels; none when it has no shown rectangle.
     std::optional<QPointF> WindowPointOf(QStringView objectName) const;
@@ -38,8 +49,9 @@ private:
     void SendMouse(QEvent::Type type, QPointF point, Qt::MouseButtons buttons);
     void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
-    TestDevice& _device;
+    Engine::Runtime& _runtime;
     UI::DeviceWindow& _window;
+    FrameSteps _steps;
     QPointF _last;
 };
 
