@@ -2,9 +2,10 @@ import QtQuick
 import Quenzal.UI
 import Quenzal.Controls
 
-// The card table: the felt, the score and trump along the top, four seats round the play area, and
-// the player's hand of up to 13 cards along the bottom, 72 apart. Over it, hidden until needed: the
-// waiting room, the panel of automatic play, the question before leaving and the reconnecting overlay.
+// The card table: the felt, the contract or trump and the way out along the top, four seats round
+// the play area, and the player's hand of up to 13 cards along the bottom, 72 apart. Over it, hidden
+// until needed: the waiting room, the panel of automatic play, the question before leaving and the
+// reconnecting overlay.
 CanvasNode {
     name: "Canvas"
 
@@ -25,7 +26,7 @@ CanvasNode {
             TablePlayArea {}
             TableTrixBoard {}
 
-            // The scores of the two sides, the trump, and the way out.
+            // What is being played, and the way out.
             Panel {
                 name: "PNL_TableHud"
                 pattern: false
@@ -47,63 +48,26 @@ CanvasNode {
                     pivot: Qt.point(1, 0.5)
                     sizeDelta: Qt.point(220, 130)
                 }
+                // The contract of a Trix deal or the trump of a Tarneeb deal, in Arabic; the contract
+                // view shows it once there is something to name.
                 Node {
-                    name: "PNL_TeamScores"
-                    anchoredPosition: Qt.point(10, 0)
+                    name: "Name of the Kingdom"
+                    active: false
+                    anchorMin: Qt.point(0, 0.5)
+                    anchorMax: Qt.point(0, 0.5)
+                    pivot: Qt.point(0, 0.5)
                     sizeDelta: Qt.point(420, 128)
                     PictureItem { color: Theme.walnutDeep; radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.8); outlineWidth: 2 }
                     Label {
-                        name: "TXT_OurScore"
-                        text: "لنا 0"
+                        name: "Text Name of the Kingdom"
+                        text: ""
                         pixelSize: Theme.bodyText
                         bold: true
                         color: Theme.goldLight
                         horizontalAlignment: Text.AlignHCenter
-                        anchorMin: Qt.point(0.5, 0)
-                        anchorMax: Qt.point(1, 1)
-                        sizeDelta: Qt.point(0, 0)
-                    }
-                    Label {
-                        name: "TXT_TheirScore"
-                        text: "لهم 0"
-                        pixelSize: Theme.bodyText
-                        bold: true
-                        color: Theme.ivory
-                        horizontalAlignment: Text.AlignHCenter
                         anchorMin: Qt.point(0, 0)
-                        anchorMax: Qt.point(0.5, 1)
-                        sizeDelta: Qt.point(0, 0)
-                    }
-                    Node {
-                        sizeDelta: Qt.point(3, 80)
-                        PictureItem { color: Theme.withAlpha(Theme.gold, 0.7) }
-                    }
-                }
-                Node {
-                    name: "PNL_Trump"
-                    anchorMin: Qt.point(0, 0.5)
-                    anchorMax: Qt.point(0, 0.5)
-                    pivot: Qt.point(0, 0.5)
-                    sizeDelta: Qt.point(270, 128)
-                    PictureItem { color: Theme.walnutDeep; radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.8); outlineWidth: 2 }
-                    Label {
-                        name: "TXT_Trump"
-                        text: "الطرنيب"
-                        pixelSize: Theme.secondaryText
-                        color: Theme.textMuted
-                        horizontalAlignment: Text.AlignHCenter
-                        anchorMin: Qt.point(0.3, 0)
                         anchorMax: Qt.point(1, 1)
-                        sizeDelta: Qt.point(-10, 0)
-                    }
-                    Card {
-                        name: "IMG_TrumpCard"
-                        faceUp: false
-                        anchorMin: Qt.point(0, 0.5)
-                        anchorMax: Qt.point(0, 0.5)
-                        pivot: Qt.point(0, 0.5)
-                        anchoredPosition: Qt.point(18, 0)
-                        sizeDelta: Qt.point(70, 100)
+                        sizeDelta: Qt.point(-20, 0)
                     }
                 }
             }
@@ -144,36 +108,6 @@ CanvasNode {
                 anchoredPosition: Qt.point(370, -440)
             }
             TableWinnerPotBadges {}
-
-
-            // The deal and the target.
-            Node {
-                name: "PNL_RoundPlate"
-                anchoredPosition: Qt.point(0, -470)
-                sizeDelta: Qt.point(330, 170)
-                PictureItem { color: Theme.withAlpha(Theme.walnutDeep, 0.85); radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.7); outlineWidth: 2 }
-                Label {
-                    name: "TXT_Round"
-                    text: "الجولة 1"
-                    pixelSize: Theme.bodyText
-                    bold: true
-                    color: Theme.goldLight
-                    horizontalAlignment: Text.AlignHCenter
-                    anchorMin: Qt.point(0, 0.5)
-                    anchorMax: Qt.point(1, 1)
-                    sizeDelta: Qt.point(-20, 0)
-                }
-                Label {
-                    name: "TXT_Target"
-                    text: "اللعب إلى 41"
-                    pixelSize: Theme.smallestText
-                    color: Theme.textMuted
-                    horizontalAlignment: Text.AlignHCenter
-                    anchorMin: Qt.point(0, 0)
-                    anchorMax: Qt.point(1, 0.5)
-                    sizeDelta: Qt.point(-20, 0)
-                }
-            }
 
             TableHandArea {}
             TableBidPanels {}
