@@ -5,6 +5,8 @@
 #include "engine/json/Json.h"
 #include "rules/PaidTableEconomy.h"
 
+#include <QSet>
+
 namespace Velkaro::LocalBackend::Testing
 {
 namespace
@@ -205,13 +207,17 @@ TEST_F(TableTest, TheFreeRosterIsFinalOnceTheTablePlays)
     EXPECT_EQ(playing.players.size(), 4u);
     EXPECT_NE(playing.signature, waiting.signature);
     // The house seats are players that never arrive, named by their seat, so that the table server
-    // seats four and deals.
+    // seats four and deals; each shows a portrait of its own.
+    QSet<QString> portraits;
     for (int seat = 1; seat < 4; ++seat)
     {
         EXPECT_EQ(playing.players[seat].userId, QStringLiteral("house-%1").arg(seat));
         EXPECT_TRUE(playing.players[seat].isHuman);
         EXPECT_FALSE(playing.players[seat].isBot);
+        EXPECT_FALSE(playing.players[seat].avatarKey.isEmpty());
+        portraits.insert(playing.players[seat].avatarKey);
     }
+    EXPECT_EQ(portraits.size(), 3);
     Leave(player, key);
     EXPECT_NE(roster().signature, playing.signature);
 

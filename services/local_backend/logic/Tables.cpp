@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 
 namespace Velkaro::LocalBackend
 {
@@ -177,6 +178,13 @@ TablePlayerDto Player(const SeatRow& seat)
 QString HouseSeatUserId(int seatIndex)
 {
     return QStringLiteral("house-%1").arg(seatIndex);
+}
+
+// The portrait of a house seat: one of the packed portraits, a different one on each seat.
+QString HouseSeatAvatar(int seatIndex)
+{
+    static constexpr std::array<QStringView, SeatCount> portraits{u"lion", u"camel", u"horse", u"sheikh"};
+    return portraits[std::size_t(seatIndex) % portraits.size()].toString();
 }
 
 // The seat that a house seat's roster id names; none for any other text.
@@ -570,8 +578,8 @@ void Tables::FillDueTables(const QDateTime& now)
                 _ledger.Transfer(QStringLiteral("table_entry_fee"), Reference(key), entries, nowText);
             }
             _store.Run(QStringLiteral("INSERT INTO table_seats (table_key, seat_index, house_name, avatar_key, "
-                                      "fee_paid) VALUES (?, ?, ?, '', ?)"),
-                       {key, index, QStringLiteral("house-%1").arg(index + 1), table.entryFee});
+                                      "fee_paid) VALUES (?, ?, ?, ?, ?)"),
+                       {key, index, QStringLiteral("house-%1").arg(index + 1), HouseSeatAvatar(index), table.entryFee});
         }
         StartIfFull(key, nowText);
     }
