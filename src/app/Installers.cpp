@@ -23,7 +23,6 @@
 #include "screens/table/TableReconnectingPanelSpinner.h"
 #include "screens/table/TableReturnToTableUI.h"
 #include "screens/table/TableSceneBootstrap.h"
-#include "screens/table/TableSeatsView.h"
 #include "screens/table/TableWaitingRoomUI.h"
 #include "screens/table/TableWalletBalanceUI.h"
 #include "screens/table/TableWinnerPotUI.h"
@@ -87,7 +86,7 @@ constexpr std::array Installers = {
                       &UI::SearchingTableSpinnerUI::InstallBootstrapper},
     Engine::Installer{LoadPoint::AfterSceneLoad, "SearchingTableExitButtonBinder.InstallBootstrapper",
                       &UI::SearchingTableExitButtonBinder::InstallBootstrapper},
-    // The table scene's way in and out, and its first view.
+    // The table scene's way in and out.
     Engine::Installer{LoadPoint::AfterSceneLoad, "TournamentTableProgressUI.Install",
                       &UI::TournamentTableProgressUI::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableReconnectingPanelSpinner.Install",
@@ -97,8 +96,7 @@ constexpr std::array Installers = {
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableBackgroundAuthorityRelease.InstallForCurrentScene",
                       &UI::TableBackgroundAuthorityRelease::InstallForCurrentScene},
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableReturnToTableUI.Install", &UI::TableReturnToTableUI::Install},
-    Engine::Installer{LoadPoint::AfterSceneLoad, "TableSeatsView.Install", &UI::TableSeatsView::Install},
-    // The table screen: the bootstrap makes its views (waiting room, hand, trick, last trick, bids,
+    // The table screen: the bootstrap makes its views (seats, waiting room, hand, trick, last trick, bids,
     // trump, contracts, the Trix board, results, game over); the waiting room also clears a paid hold
     // on every lobby load.
     Engine::Installer{LoadPoint::AfterSceneLoad, "TableSceneBootstrap.InstallForCurrentScene",

@@ -3,6 +3,7 @@
 #include "account/ClientDebugLogger.h"
 #include "engine/core/Runtime.h"
 #include "screens/common/ScreenObjects.h"
+#include "screens/table/TableSeatsUI.h"
 #include "screens/table/TableTrickUI.h"
 #include "screens/table/TableTrixBoardUI.h"
 #include "table/session/OstrelTableSession.h"
@@ -662,7 +663,8 @@ bool TableHandUI::RequestPlayCard(TarneebCard card, QPointF throwSourcePosition)
         WantUpdates(true);
     }
     ShowAuthoritySnapshotHand();
-    TurnAdvancePreviewed(predicted);
+    // The ring moves ahead of the table's answer too.
+    TableSeatsUI::PreviewTurnAdvance(runtime, predicted);
     return true;
 }
 

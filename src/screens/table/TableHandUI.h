@@ -8,7 +8,6 @@
 // card leaves the row and flies to the trick. When the table has not taken it after 1.5 s of real
 // time, the card comes back. The hand draws what the session holds and never changes table state.
 
-#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/objects/Object.h"
 #include "rules/Card.h"
@@ -97,10 +96,6 @@ public:
     bool IsCardPulledOutOfHand(QPointF anchoredPosition, QPointF basePosition) const;
     // The seat whose turn follows the local play, -1 when none can be foreseen.
     int PredictNextTurnSeat() const;
-
-    // After each play sent: the seat foreseen to play next (-1 for none), for the turn ring to move
-    // ahead of the table's answer.
-    Engine::Event<int> TurnAdvancePreviewed;
 
     int PendingPreviewCardId() const { return _localPreviewPlayedCardId; }
     // The slot object of an index, or none.

@@ -8,6 +8,7 @@
 #include "screens/table/TableLastTrickUI.h"
 #include "screens/table/TableResultsUI.h"
 #include "screens/table/TableSceneObjects.h"
+#include "screens/table/TableSeatsUI.h"
 #include "screens/table/TableTarneebSuitSelectUI.h"
 #include "screens/table/TableTrickUI.h"
 #include "screens/table/TableTrixBoardUI.h"
@@ -76,6 +77,8 @@ void TableSceneBootstrap::Start()
         return;
     }
     // In drawing order of their parts; each view binds the session itself and draws from its events.
+    if (createSeatsUi)
+        _tableSeatsUI = TableSeatsUI::EnsureInScene(runtime);
     if (createWaitingRoomUi)
         TableWaitingRoomUI::EnsureInScene(runtime);
     if (createHandUi)
@@ -136,8 +139,9 @@ void TableSceneBootstrap::LogSeats(Engine::Runtime& runtime, const Table::LocalT
 
 void TableSceneBootstrap::ShowState(const Table::LocalTableState& state)
 {
-    // The seats view binds the session itself and redraws on this same event; here it is only told.
     LogSeats(GetRuntime(), state);
+    if (TableSeatsUI* seats = _tableSeatsUI.Get())
+        seats->ApplyState(state);
 }
 
 void TableSceneBootstrap::OnOstrelStateChanged(Table::LocalTableState state)

@@ -23,6 +23,7 @@ namespace Velkaro::UI
 class TableHandUI;
 class TableTrickUI;
 class TableLastTrickUI;
+class TableSeatsUI;
 
 class TableSceneBootstrap final : public Engine::Component
 {
@@ -31,6 +32,7 @@ public:
     static constexpr double StateWaitSeconds = 8;
     static constexpr double StatePollSeconds = 0.25;
 
+    bool createSeatsUi = true;
     bool createWaitingRoomUi = true;
     bool createHandUi = true;
     bool createTrickUi = true;
@@ -52,6 +54,7 @@ public:
     void ShowState(const Table::LocalTableState& state);
 
     bool IsWaiting() const { return _waitForOstrelStateRoutine.IsRunning(); }
+    TableSeatsUI* SeatsUI() const { return _tableSeatsUI.Get(); }
     TableHandUI* HandUI() const { return _handUI.Get(); }
     TableTrickUI* TrickUI() const { return _trickUI.Get(); }
     TableLastTrickUI* LastTrickUI() const { return _lastTrickUI.Get(); }
@@ -65,6 +68,7 @@ private:
     static Engine::Routine WaitForOstrelState(Engine::Handle<TableSceneBootstrap> self);
 
     Engine::Handle<OstrelTable::OstrelTableSession> _ostrelSession;
+    Engine::Handle<TableSeatsUI> _tableSeatsUI;
     Engine::Handle<TableHandUI> _handUI;
     Engine::Handle<TableTrickUI> _trickUI;
     Engine::Handle<TableLastTrickUI> _lastTrickUI;

@@ -14,7 +14,6 @@
 #include "screens/table/TableLeaveButtonBinder.h"
 #include "screens/table/TableReconnectingPanelSpinner.h"
 #include "screens/table/TableReturnToTableUI.h"
-#include "screens/table/TableSeatsView.h"
 #include "screens/table/TournamentTableProgressUI.h"
 #include "support/realtime/World.h"
 #include "support/ui/ScreenDriver.h"
@@ -46,7 +45,6 @@ inline std::span<const Engine::Installer> TableScreenInstallers()
         all.push_back({LoadPoint::AfterSceneLoad, "TableBackgroundAuthorityRelease.InstallForCurrentScene",
                        &UI::TableBackgroundAuthorityRelease::InstallForCurrentScene});
         all.push_back({LoadPoint::AfterSceneLoad, "TableReturnToTableUI.Install", &UI::TableReturnToTableUI::Install});
-        all.push_back({LoadPoint::AfterSceneLoad, "TableSeatsView.Install", &UI::TableSeatsView::Install});
         return all;
     }();
     return installers;

@@ -3,7 +3,8 @@ import Quenzal.UI
 
 // One player at the table: the portrait in a round gold frame, a turn ring around it that runs down
 // while the seat has the move, the score or bid at its upper corner, the cards held at the other, a
-// status tag and the name plate below. Its parts carry the names the seats view looks for, by side.
+// status tag and the name plate below. Its parts carry the names the seats view looks for, by side;
+// the view writes their texts, and a seat whose status reads "Empty" fades back.
 Node {
     id: seat
     property string side: "Bottom"
@@ -14,9 +15,10 @@ Node {
     property string avatar: Theme.avatar("falcon")
     property bool turn: false
     property real turnLeft: 1
-    readonly property real ring: 244
+    readonly property real ring: 256
     name: "UI_PlayerPanel_" + side
     sizeDelta: Qt.point(300, 392)
+    opacity: status.text === "Empty" ? 0.5 : 1
 
     Node {
         name: "UI_TurnTimerGlow_" + seat.side
