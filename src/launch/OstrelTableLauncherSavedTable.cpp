@@ -358,6 +358,14 @@ void OstrelTableLauncher::OnRunnerEnded(NetworkSession& runner, ShutdownReason r
     const QString name = QString::fromLatin1(Realtime::EnumName(reason));
     const bool lostLink =
         name.contains(u"Timeout", Qt::CaseInsensitive) || name.contains(u"ServerLogic", Qt::CaseInsensitive);
+    // A finished game's room may close with it: the game-over view takes the player to the lobby, and
+    // there is no table to come back to.
+    const OstrelTable::TarneebGameState* game = OstrelTableSession::Ensure(runtime).GameState();
+    if (lostLink && game && game->gamePhase == GamePhase::GameOver)
+    {
+        runtime.GetLog().Info("[OstrelTable] The table's room ended after its game was over; no reconnect.");
+        return;
+    }
     if (lostLink && IsTableSceneActive() && !_disconnectRecoveryRoutine.IsRunning())
         _disconnectRecoveryRoutine = StartRoutine(ReconnectToTableAfterTimeoutDisconnect(name));
 }

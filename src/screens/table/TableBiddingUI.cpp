@@ -1,10 +1,12 @@
 #include "screens/table/TableBiddingUI.h"
 
 #include "engine/core/Runtime.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableChoiceLookups.h"
 #include "screens/table/TableWaitingRoomUI.h"
 #include "table/referee/TableAuthorityState.h"
 #include "table/session/OstrelTableSession.h"
+#include "ui/ArabicText.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 
@@ -82,7 +84,31 @@ int TableBiddingUI::AutoBidFor(const TarneebGameState& game, int seat,
 void TableBiddingUI::Awake()
 {
     BindDesignedUi();
+    if (!_usingDesignedUi)
+        BuildUi();
     Hide();
+}
+
+// The runtime panel, once, when the scene has neither designed panel; none on a device without a window.
+void TableBiddingUI::BuildUi()
+{
+    if (_panel)
+        return;
+    Engine::Object* panel = MakePanel(GetRuntime(), QStringLiteral("TableBiddingFallbackPanel"), &GetObject());
+    if (!panel)
+        return;
+    _panel = panel;
+    _titleText = TextOn(FindUnder(*panel, "Title"));
+    _statusText = TextOn(FindUnder(*panel, "Status"));
+    for (int seat = 0; seat < 4; ++seat)
+        _seatBidTexts[seat] = TextOn(FindUnder(*panel, QStringLiteral("SeatBid_%1").arg(seat)));
+    for (int bid = RuntimeMinBid; bid <= TarneebGameState::MaxBid; ++bid)
+    {
+        Engine::Object* object = FindUnder(*panel, QStringLiteral("BidButton_%1").arg(bid));
+        Button* button = object ? object->GetComponent<Button>() : nullptr;
+        _bidButtons[bid - RuntimeMinBid] = button;
+        TableChoiceLookups::Rebind(button, this, bid, [this, bid] { SubmitBid(bid); });
+    }
 }
 
 void TableBiddingUI::Start()
@@ -218,6 +244,49 @@ void TableBiddingUI::Refresh()
     UpdateLocalAutoBid(canBid, isClassic, localSeat, game);
     if (_usingDesignedUi)
         RefreshDesignedButtons(canBid, isClassic);
+    else
+        FillRuntimePanel(canBid, isClassic, *game);
+}
+
+void TableBiddingUI::FillRuntimePanel(bool canBid, bool isClassicBidding, const TarneebGameState& game)
+{
+    if (!_panel)
+        return;
+    if (Text* title = _titleText.Get())
+        title->SetText(isClassicBidding ? QStringLiteral("Tarneeb 61 Bid") : QStringLiteral("Choose Your Bid"));
+    if (Text* status = _statusText.Get())
+        status->SetText(
+            isClassicBidding
+                ? QStringLiteral("Highest: %1").arg(game.classicHighestBid)
+                : QStringLiteral("Trump: Hearts   Total: %1 / Min %2").arg(game.BidTotal()).arg(FortyOneMinTotal));
+    const Table::LocalTableState* state = _session ? _session->State() : nullptr;
+    for (int seat = 0; seat < 4; ++seat)
+    {
+        Text* line = _seatBidTexts[seat].Get();
+        if (!line)
+            continue;
+        QString name;
+        if (state)
+            for (const Table::TableSeatState& each : state->seats)
+                if (each.seatIndex == seat)
+                {
+                    name = each.displayName;
+                    break;
+                }
+        if (name.trimmed().isEmpty())
+            name = QStringLiteral("Seat %1").arg(seat);
+        const int bid = game.GetBid(seat);
+        // The line reads left to right around the isolated name, Arabic or not.
+        line->SetText(QStringLiteral("\u200E") + ArabicTextLayout::Isolate(name) + QStringLiteral(": ") +
+                      (bid < 0 ? QStringLiteral("...") : QString::number(bid)));
+    }
+    for (const Engine::Handle<Button>& handle : _bidButtons)
+        if (Button* button = handle.Get())
+        {
+            int bid = 2; // a button without a number bids as low as can be
+            TryResolveBidNumber(*button, bid);
+            button->SetInteractable(canBid && (!isClassicBidding || bid > game.classicHighestBid));
+        }
 }
 
 void TableBiddingUI::ReportHandIfDue()
@@ -308,12 +377,19 @@ void TableBiddingUI::Show()
 {
     for (Engine::Object* panel : {_fortyOneBidPanel.Get(), _classicBidPanel.Get()})
         TableChoiceLookups::SetActive(panel, _usingDesignedUi && panel == _activeDesignedBidPanel.Get());
+    if (Engine::Object* panel = _panel.Get())
+    {
+        if (!_usingDesignedUi && !panel->ActiveSelf())
+            panel->SetAsLastSibling();
+        TableChoiceLookups::SetActive(panel, !_usingDesignedUi);
+    }
 }
 
 void TableBiddingUI::Hide()
 {
     TableChoiceLookups::SetActive(_fortyOneBidPanel.Get(), false);
     TableChoiceLookups::SetActive(_classicBidPanel.Get(), false);
+    TableChoiceLookups::SetActive(_panel.Get(), false);
     StopLocalAutoBid();
 }
 

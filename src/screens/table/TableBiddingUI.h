@@ -4,7 +4,8 @@
 // shows the designed panel of the running game, enables only the bids the local player may make now
 // and sends a tapped bid to the referee; the next published state shows what came of it. Once per deal
 // it tells the referee that the local hand is on screen, and when the player lets 10 s pass it bids for
-// them with the rule's automatic bid for the hand they hold.
+// them with the rule's automatic bid for the hand they hold. A scene with neither designed panel gets
+// an English panel built at run time: the game's line, each seat's bid and the bids 7 to 13.
 
 #include "engine/core/Handle.h"
 #include "engine/objects/Object.h"
@@ -25,6 +26,7 @@ namespace Velkaro::UI
 {
 
 class Button;
+class Text;
 
 class TableBiddingUI final : public Engine::Component
 {
@@ -33,6 +35,9 @@ public:
     static constexpr QStringView ClassicPanelName = u"Tarnib N 61";
     static constexpr QStringView PassButtonName = u"BTN_TarneebBid_Pass";
     static constexpr double AutoBidSeconds = 10;
+    static constexpr QStringView RuntimePanelName = u"UI_BiddingPanel_Runtime";
+    static constexpr int RuntimeMinBid = 7;
+    static constexpr int FortyOneMinTotal = 11;
 
     static TableBiddingUI* EnsureInScene(Engine::Runtime& runtime);
     // A seated local player holds all 13 cards and the waiting room no longer holds them.
@@ -67,6 +72,8 @@ private:
     void UpdateLocalAutoBid(bool canBid, bool isClassicBidding, int localSeat,
                             const OstrelTable::TarneebGameState* gameState);
     void StopLocalAutoBid();
+    void BuildUi();
+    void FillRuntimePanel(bool canBid, bool isClassicBidding, const OstrelTable::TarneebGameState& game);
     void Show();
     void Hide();
     void SetWaiting(bool waiting);
@@ -80,6 +87,11 @@ private:
     std::array<Engine::Handle<Button>, 14> _classicBidButtons;
     Engine::Handle<Button> _classicPassButton;
     bool _usingDesignedUi = false;
+    Engine::Handle<Engine::Object> _panel;
+    Engine::Handle<Text> _titleText;
+    Engine::Handle<Text> _statusText;
+    std::array<Engine::Handle<Text>, 4> _seatBidTexts;
+    std::array<Engine::Handle<Button>, 7> _bidButtons; // 7 to 13
     Engine::RoutineRef _localAutoBidRoutine;
     std::optional<QString> _localAutoBidKey;
     std::optional<QString> _reportedReadyKey;

@@ -244,7 +244,8 @@ bool TableGameOverUI::TryKeepTournamentWinner(const OstrelTable::TarneebGameStat
         HoldForTournamentFinal();
         return true;
     }
-    const QString key = TournamentClientContext::RunningTableKey(runtime);
+    // A blank session name falls back on the saved room, as the tournament context does.
+    const QString key = TournamentTableProgressUI::CurrentRoomName(runtime);
     if (game.gamePhase == GamePhase::GameOver && localSeat >= 0 && localSeat == game.winningSeat &&
         TournamentClientContext::IsPreliminary(runtime, key))
     {

@@ -218,8 +218,12 @@ void TableReconnectingPanelSpinner::WatchTableLink()
 void TableReconnectingPanelSpinner::OnTableLinkLost()
 {
     Engine::Runtime& runtime = GetRuntime();
+    // A finished game's room may close with it; the game-over view stays in front until the lobby.
+    const OstrelTableSession* session = OstrelTableSession::Instance(runtime);
+    const bool gameOver =
+        session && session->GameState() && session->GameState()->gamePhase == OstrelTable::GamePhase::GameOver;
     if (TableSceneObjects::IsInTableScene(runtime) && !runtime.IsPaused() &&
-        !TableLeaveButtonBinder::IsLeaveInProgress(runtime))
+        !TableLeaveButtonBinder::IsLeaveInProgress(runtime) && !gameOver)
         ShowUntilReady(runtime, 20, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/table/TableTrixContractUI.h"
 
 #include "rules/TrixRules.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableChoiceLookups.h"
 #include "table/session/OstrelTableSession.h"
 #include "ui/ArabicText.h"
@@ -24,6 +25,18 @@ namespace
 constexpr QStringView ChoicePanelName = u"banaltrix";
 constexpr QStringView WaitingPanelName = u"witngtrix";
 constexpr QStringView KingdomNamePanelName = u"Name of the Kingdom";
+
+// The runtime panel's buttons, in three rows of two, each named "TrixContract_" and its contract.
+struct RuntimeButton
+{
+    TrixContract contract;
+    QStringView name;
+};
+constexpr RuntimeButton RuntimeButtons[] = {
+    {TrixContract::Lootosh, u"TrixContract_Lootosh"}, {TrixContract::Dinari, u"TrixContract_Dinari"},
+    {TrixContract::Banat, u"TrixContract_Banat"},     {TrixContract::SheikhKoba, u"TrixContract_SheikhKoba"},
+    {TrixContract::Trix, u"TrixContract_Trix"},       {TrixContract::Complex, u"TrixContract_Complex"},
+};
 } // namespace
 
 TableTrixContractUI* TableTrixContractUI::EnsureInScene(Engine::Runtime& runtime)
@@ -75,7 +88,35 @@ QString TableTrixContractUI::KingdomNameOf(const TarneebGameState* game)
 void TableTrixContractUI::Awake()
 {
     BindDesignedUi();
+    if (!_usingDesignedUi)
+        BuildUi();
     HideAll();
+}
+
+// The runtime panel, once, when the designed choice and waiting panels are missing; none on a device
+// without a window.
+void TableTrixContractUI::BuildUi()
+{
+    if (_panel)
+        return;
+    Engine::Object* panel = MakePanel(GetRuntime(), QStringLiteral("TableTrixContractFallbackPanel"), &GetObject());
+    if (!panel)
+        return;
+    _panel = panel;
+    _titleText = TextOn(FindUnder(*panel, "Title"));
+    _statusText = TextOn(FindUnder(*panel, "Status"));
+    for (std::size_t index = 0; index < std::size(RuntimeButtons); ++index)
+    {
+        const TrixContract contract = RuntimeButtons[index].contract;
+        Engine::Object* object = FindUnder(*panel, RuntimeButtons[index].name);
+        Button* button = object ? object->GetComponent<Button>() : nullptr;
+        if (object)
+            SetTextOn(FindUnder(*object, "Label"),
+                      QString::fromLatin1(TrixRules::GetDisplayName(contract).data(),
+                                          qsizetype(TrixRules::GetDisplayName(contract).size())));
+        _contractButtons[index] = button;
+        TableChoiceLookups::Rebind(button, this, int(contract), [this, contract] { SubmitContract(contract); });
+    }
 }
 
 void TableTrixContractUI::Start()
@@ -226,12 +267,32 @@ void TableTrixContractUI::Refresh()
         kingName = QStringLiteral("Seat %1").arg(king);
     const int localSeat = session->State()->localSeatIndex;
     const bool isChooser = localSeat >= 0 && localSeat == king && !session->IsLocalPlayerAutoControlled();
+    TableChoiceLookups::SetActive(_panel.Get(), true);
     if (_usingDesignedUi)
         ShowDesigned(isChooser, kingName, game->GetTrixCompletedMask(king), game->gameMode);
+    else
+        FillRuntimePanel(isChooser, kingName, game->GetTrixCompletedMask(king), game->gameMode);
+}
+
+void TableTrixContractUI::FillRuntimePanel(bool isChooser, const QString& kingName, int completedMask,
+                                           TarneebGameMode mode)
+{
+    if (Text* title = _titleText.Get())
+        title->SetText(isChooser ? QStringLiteral("Choose Kingdom") : QStringLiteral("Waiting for Kingdom"));
+    // The line reads left to right around the isolated name, Arabic or not.
+    if (Text* status = _statusText.Get())
+        status->SetText(isChooser ? QStringLiteral("Choose one contract. Auto pick after 20 seconds.")
+                                  : QStringLiteral("\u200EWaiting for ") + ArabicTextLayout::Isolate(kingName) +
+                                        QStringLiteral(" to choose."));
+    for (std::size_t index = 0; index < std::size(RuntimeButtons); ++index)
+        if (Button* button = _contractButtons[index].Get())
+            button->SetInteractable(
+                isChooser && TrixRules::IsContractAvailable(mode, completedMask, RuntimeButtons[index].contract));
 }
 
 void TableTrixContractUI::ShowDesigned(bool isChooser, const QString& kingName, int completedMask, TarneebGameMode mode)
 {
+    TableChoiceLookups::SetActive(_panel.Get(), false);
     const bool complexMode = mode == TarneebGameMode::TrixComplex;
     const bool useFast = complexMode && _designedFastChoicePanel && _fastComplexButton && _fastTrixButton;
     Engine::Object* choice = _designedChoicePanel.Get();
@@ -290,6 +351,7 @@ void TableTrixContractUI::UpdateKingdomNameText()
 
 void TableTrixContractUI::HideChoiceAndWaitingPanels()
 {
+    TableChoiceLookups::SetActive(_panel.Get(), false);
     TableChoiceLookups::SetActive(_designedChoicePanel.Get(), false);
     if (_designedFastChoicePanel != _designedChoicePanel.Get())
         TableChoiceLookups::SetActive(_designedFastChoicePanel.Get(), false);

@@ -1,8 +1,9 @@
 #pragma once
 // The Trix contract choice: the king of the kingdom, unless the referee plays that seat, sees the
 // designed choice panel with a button a contract, those already played greyed; everyone else sees the
-// king's name on the waiting panel. A tapped contract goes to the referee. The same view names on the
-// table, in Arabic, the contract being played in Trix, or the trump in Tarneeb.
+// king's name on the waiting panel. A tapped contract goes to the referee. A scene without the designed
+// panels gets an English panel built at run time, the same for the king and the others. The same view
+// names on the table, in Arabic, the contract being played in Trix, or the trump in Tarneeb.
 
 #include "engine/core/Handle.h"
 #include "engine/objects/Object.h"
@@ -10,6 +11,8 @@
 #include "table/snapshot/LocalTableState.h"
 
 #include <QString>
+
+#include <array>
 
 namespace Velkaro::OstrelTable
 {
@@ -25,6 +28,8 @@ class Text;
 class TableTrixContractUI final : public Engine::Component
 {
 public:
+    static constexpr QStringView RuntimePanelName = u"UI_TrixContractPanel_Runtime";
+
     static TableTrixContractUI* EnsureInScene(Engine::Runtime& runtime);
 
     // The names on the kingdom label, stored shaped and in visual order; empty for any other value.
@@ -49,6 +54,9 @@ private:
     void ShowDesigned(bool isChooser, const QString& kingName, int completedMask, OstrelTable::TarneebGameMode mode);
     void SetDesignedButtonInteractable(Button* button, bool isChooser, int completedMask,
                                        OstrelTable::TrixContract contract, OstrelTable::TarneebGameMode mode);
+    void BuildUi();
+    void FillRuntimePanel(bool isChooser, const QString& kingName, int completedMask,
+                          OstrelTable::TarneebGameMode mode);
     void UpdateKingdomNameText();
     void HideChoiceAndWaitingPanels();
     void HideAll();
@@ -69,6 +77,10 @@ private:
     Engine::Handle<Button> _fastComplexButton;
     Engine::Handle<Button> _fastTrixButton;
     bool _usingDesignedUi = false;
+    Engine::Handle<Engine::Object> _panel;
+    Engine::Handle<Text> _titleText;
+    Engine::Handle<Text> _statusText;
+    std::array<Engine::Handle<Button>, 6> _contractButtons; // Lootosh to Complex, in contract order
 };
 
 } // namespace Velkaro::UI

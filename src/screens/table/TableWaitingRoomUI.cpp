@@ -334,7 +334,7 @@ void TableWaitingRoomUI::BeginWaiting(bool startDecision)
     Engine::Runtime& runtime = GetRuntime();
     BindSession();
     const bool hold = PrimedOf(runtime).holdPaidPreparing;
-    if (!startDecision && IsTournamentContext())
+    if (!startDecision && TournamentTableProgressUI::HasTournamentContext(runtime))
         StopWaitingAndHide();
     else if (hold && IsPaidTableReadyForDisplay())
         StopWaitingAndHide();
@@ -343,6 +343,9 @@ void TableWaitingRoomUI::BeginWaiting(bool startDecision)
         Hide();
         ShowPreparingPanel();
     }
+    else if (!OstrelTable::OstrelTableLauncher::IsReconnectSuppressedNow(runtime) && !IsGameStarted() &&
+             TableReconnectingPanelSpinner::IsReconnectDisplayRequested(runtime))
+        WaitBehindReconnectingOverlay();
     else if (!OstrelTable::OstrelTableLauncher::IsReconnectSuppressedNow(runtime) && !IsGameStarted())
     {
         if (!startDecision)
@@ -353,6 +356,19 @@ void TableWaitingRoomUI::BeginWaiting(bool startDecision)
     }
     else
         StopWaitingAndHide();
+}
+
+// A return to a table that was already playing (a lost link, the app back from the background): the
+// table session starts afresh, so the game counts as not started until the rejoined snapshot comes, and
+// the waiting panel would stand in front of the table for that moment. The reconnecting overlay covers
+// the return instead; should the table turn out to wait after all, the waiting panel comes once the
+// overlay has gone (each frame).
+void TableWaitingRoomUI::WaitBehindReconnectingOverlay()
+{
+    _waitingRoutine.Stop();
+    if (_waitingOverlay)
+        _waitingOverlay->SetActive(false);
+    _behindReconnectingOverlay = true;
 }
 
 void TableWaitingRoomUI::AttachCancelHandler()
@@ -380,12 +396,14 @@ void TableWaitingRoomUI::Hide()
 
 void TableWaitingRoomUI::StartWaiting()
 {
+    _behindReconnectingOverlay = false;
     _waitingRoutine.Stop();
     _waitingRoutine = StartRoutine(WaitingLoop(this));
 }
 
 void TableWaitingRoomUI::StopWaitingAndHide()
 {
+    _behindReconnectingOverlay = false;
     _waitingRoutine.Stop();
     ++_pollGeneration;
     _refreshingBackendPlayers = false;
@@ -424,21 +442,6 @@ bool TableWaitingRoomUI::IsPaidTableReadyForDisplay() const
     return IsGameStarted() && state && state->localSeatIndex >= 0 && !_session->GetLocalHandCards().empty();
 }
 
-// The tournament context of the shared table flags: a finalist waiting, a recovery, or a tournament room.
-bool TableWaitingRoomUI::IsTournamentContext() const
-{
-    Engine::Runtime& runtime = GetRuntime();
-    if (TournamentTableProgressUI::IsWinnerWaiting(runtime) || TournamentTableProgressUI::IsRecovering(runtime))
-        return true;
-    const OstrelTableSession* session = OstrelTableSession::Instance(runtime);
-    const Realtime::NetworkSession* runner = session ? session->Runner() : nullptr;
-    QString room = runner ? runner->SessionName() : QString();
-    if (IsBlank(room))
-        if (const App::GameSession* game = App::GameSession::Instance(runtime))
-            room = game->LastRoomName();
-    return room.trimmed().startsWith(u"tournament-", Qt::CaseInsensitive);
-}
-
 bool TableWaitingRoomUI::IsWaitingOverlayShown() const
 {
     return _waitingOverlay && _waitingOverlay->ActiveInHierarchy();
@@ -446,7 +449,7 @@ bool TableWaitingRoomUI::IsWaitingOverlayShown() const
 
 bool TableWaitingRoomUI::IsWaitingForPlayers()
 {
-    if (IsTournamentContext())
+    if (TournamentTableProgressUI::HasTournamentContext(GetRuntime()))
         return false;
     BindSession();
     if (_enteringPlayingTable || IsGameStarted())
@@ -503,7 +506,7 @@ Engine::Routine TableWaitingRoomUI::WaitingLoop(Engine::Handle<TableWaitingRoomU
     const bool isPaidTable = OstrelTableSession::SelectedEntryFee(runtime) > 0;
     while (self)
     {
-        if (self->IsTournamentContext())
+        if (TournamentTableProgressUI::HasTournamentContext(runtime))
         {
             self->Hide();
             self->HidePreparingPanel(true);
@@ -820,6 +823,11 @@ void TableWaitingRoomUI::BindDesignedPlayerFrames()
 void TableWaitingRoomUI::Update()
 {
     Engine::Runtime& runtime = GetRuntime();
+    if (_behindReconnectingOverlay && !TableReconnectingPanelSpinner::IsReconnectDisplayRequested(runtime))
+    {
+        _behindReconnectingOverlay = false;
+        BeginWaiting(false);
+    }
     if (PrimedOf(runtime).holdPaidPreparing)
     {
         BindSession();
@@ -884,7 +892,7 @@ void TableWaitingRoomUI::HidePreparingPanel(bool clearRequest)
 void TableWaitingRoomUI::TryRefreshBackendWaitingPlayers()
 {
     Engine::Runtime& runtime = GetRuntime();
-    if (IsTournamentContext() || _refreshingBackendPlayers || _isCancelling)
+    if (TournamentTableProgressUI::HasTournamentContext(runtime) || _refreshingBackendPlayers || _isCancelling)
         return;
     const double now = runtime.GetClock().RealTime();
     if (now < _nextBackendRefreshAt)
@@ -919,7 +927,7 @@ Engine::Routine TableWaitingRoomUI::RefreshBackendWaitingPlayersRoutine(Engine::
     if (self->_pollGeneration != generation || self->_isCancelling)
         co_return;
     self->_refreshingBackendPlayers = false;
-    if (!*reply || self->IsTournamentContext())
+    if (!*reply || TournamentTableProgressUI::HasTournamentContext(runtime))
         co_return;
     const Backend::GameTableJoinResponseDto& answer = **reply;
     if (!answer.active)

@@ -7,6 +7,8 @@
 // once the backend reports the table playing and sends the player back to the lobby when a paid table
 // closes. A paid table that already plays shows the preparing panel instead, until the local seat
 // holds its cards. Seat i is always drawn by frame i: the panel is not turned towards the local seat.
+// A return to a table that was already playing is left to the reconnecting overlay: the waiting panel
+// shows only when the table turns out to wait once the overlay has gone.
 
 #include "engine/core/Runtime.h"
 #include "engine/objects/Object.h"
@@ -124,6 +126,7 @@ private:
     void AutoBindSceneReferences();
     void BindDesignedPlayerFrames();
     void AttachCancelHandler();
+    void WaitBehindReconnectingOverlay();
 
     // The lifecycle.
     void BeginWaiting(bool startDecision);
@@ -134,7 +137,6 @@ private:
     void BindSession();
     bool IsGameStarted() const;
     bool IsPaidTableReadyForDisplay() const;
-    bool IsTournamentContext() const;
     bool IsWaitingOverlayShown() const;
     void OnStateChanged(Table::LocalTableState state);
     void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
@@ -186,6 +188,8 @@ private:
     double _nextBackendRefreshAt = 0;
     double _playingBackendSeenAt = -1;
     double _shuffleAngle = 0;
+    // A return to a playing table left to the reconnecting overlay; the waiting panel may follow it.
+    bool _behindReconnectingOverlay = false;
     // Raised by every stop and by the cancel, so that a poll answering after them is dropped.
     int _pollGeneration = 0;
 };

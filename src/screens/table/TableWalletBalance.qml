@@ -2,11 +2,15 @@ import QtQuick
 import Quenzal.UI
 import Quenzal.Controls
 
-// The player's coins at the table: dollars above, Syrian pounds below.
+// The player's coins at the table: dollars above, Syrian pounds below. In the bar along the top, between
+// the name of the contract and the way out, where no panel of the game's choices ever reaches.
 Node {
     name: "coins"
-    anchoredPosition: Qt.point(-345, -700)
-    sizeDelta: Qt.point(350, 150)
+    anchorMin: Qt.point(0.5, 1)
+    anchorMax: Qt.point(0.5, 1)
+    pivot: Qt.point(0.5, 1)
+    anchoredPosition: Qt.point(100, -50)
+    sizeDelta: Qt.point(300, 128)
     PictureItem { color: Theme.withAlpha(Theme.walnutDeep, 0.85); radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.7); outlineWidth: 2 }
 
     Node {

@@ -2,6 +2,7 @@
 
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
+#include "realtime/NetworkSession.h"
 #include "screens/common/ScreenObjects.h"
 #include "screens/table/TableReconnectingPanelSpinner.h"
 #include "screens/table/TableSceneObjects.h"
@@ -31,6 +32,23 @@ void TournamentTableProgressUI::Install(Engine::Runtime& runtime)
 void TournamentTableProgressUI::OnSceneLoaded(Engine::Runtime& runtime)
 {
     FlagsOf(runtime) = {};
+}
+
+QString TournamentTableProgressUI::CurrentRoomName(Engine::Runtime& runtime)
+{
+    const auto* table = OstrelTable::OstrelTableSession::Instance(runtime);
+    const Realtime::NetworkSession* runner = table ? table->Runner() : nullptr;
+    if (runner && !runner->SessionName().trimmed().isEmpty())
+        return runner->SessionName();
+    const App::GameSession* session = App::GameSession::Instance(runtime);
+    return session ? session->LastRoomName() : QString();
+}
+
+bool TournamentTableProgressUI::HasTournamentContext(Engine::Runtime& runtime)
+{
+    const Flags& flags = FlagsOf(runtime);
+    return flags.isWinnerWaiting || flags.isRecovering ||
+           CurrentRoomName(runtime).startsWith(u"tournament-", Qt::CaseInsensitive);
 }
 
 bool TournamentTableProgressUI::TryRecoverConnection(Engine::Runtime& runtime, const QString& roomName)

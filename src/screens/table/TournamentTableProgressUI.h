@@ -27,6 +27,12 @@ public:
     static bool IsReturningToLobby(Engine::Runtime& runtime) { return FlagsOf(runtime).isReturningToLobby; }
     static bool IsWinnerWaiting(Engine::Runtime& runtime) { return FlagsOf(runtime).isWinnerWaiting; }
     static bool IsRecovering(Engine::Runtime& runtime) { return FlagsOf(runtime).isRecovering; }
+    // The room of the table at hand: the table session's network session name when it is not blank,
+    // else the signed-in session's last room; empty when neither names one.
+    static QString CurrentRoomName(Engine::Runtime& runtime);
+    // The table belongs to a tournament: a finalist waits, a recovery runs, or the current room's name
+    // begins with "tournament-" in any case. The waiting room steps aside then.
+    static bool HasTournamentContext(Engine::Runtime& runtime);
 
     // The installer after the first scene: every scene load clears the flags.
     static void Install(Engine::Runtime& runtime);

@@ -16,18 +16,10 @@
 namespace Velkaro::Testing
 {
 
-// The program's installers and the lobby's, in their load order.
+// The program's installers, the lobby's among them.
 inline std::vector<Engine::Installer> LobbyInstallers()
 {
-    std::vector<Engine::Installer> installers(App::ProgramInstallers().begin(), App::ProgramInstallers().end());
-    using Engine::LoadPoint;
-    installers.push_back(
-        {LoadPoint::AfterSceneLoad, "LobbyReturnToTablePromptUI.Install", &UI::LobbyReturnToTablePromptUI::Install});
-    installers.push_back({LoadPoint::AfterSceneLoad, "SearchingTableSpinnerUI.InstallBootstrapper",
-                          &UI::SearchingTableSpinnerUI::InstallBootstrapper});
-    installers.push_back({LoadPoint::AfterSceneLoad, "SearchingTableExitButtonBinder.InstallBootstrapper",
-                          &UI::SearchingTableExitButtonBinder::InstallBootstrapper});
-    return installers;
+    return {App::ProgramInstallers().begin(), App::ProgramInstallers().end()};
 }
 
 // Where screenshots go to be looked at.

@@ -86,7 +86,7 @@ TEST_F(TableLeave, TheForcedReturnLoadsTheLobbyUnlessThePlayerAskedForATableMean
     {
         SCOPED_TRACE(askedForTable ? "asked for a table" : "left alone");
         TestDevice& alone = world.AddDevice();
-        alone.Runtime().Start(TableScreenInstallers(), QStringLiteral("GameTableScene"));
+        alone.Runtime().Start(App::ProgramInstallers(), QStringLiteral("GameTableScene"));
         TableLeaveButtonBinder::ScheduleForcedLobbyReturn(alone.Runtime(), QStringLiteral("test"));
         world.RunFor(1);
         if (askedForTable)

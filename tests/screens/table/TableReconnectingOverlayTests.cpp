@@ -34,7 +34,7 @@ TEST(TableReconnectingOverlay, AStoredWindowCountsUntilItPassesAndIsThenForgotte
     World world;
     TestDevice& device = world.AddDevice();
     Engine::Runtime& runtime = device.Runtime();
-    runtime.Start(TableScreenInstallers(), QStringLiteral("MainMenuScene"));
+    runtime.Start(App::ProgramInstallers(), QStringLiteral("MainMenuScene"));
     const QString key = QString::fromLatin1(TableReconnectingPanelSpinner::ResumeReconnectUntilTicksKey);
     const auto ticksIn = [&](double seconds) {
         const qint64 ms = runtime.GetClock().UtcNow().toMSecsSinceEpoch() + qint64(seconds * 1000);

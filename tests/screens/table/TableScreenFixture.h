@@ -30,26 +30,6 @@
 namespace Velkaro::Testing
 {
 
-// The program's installers with those of the table scene's way in and out.
-inline std::span<const Engine::Installer> TableScreenInstallers()
-{
-    using Engine::LoadPoint;
-    static const std::vector<Engine::Installer> installers = [] {
-        std::vector<Engine::Installer> all(App::ProgramInstallers().begin(), App::ProgramInstallers().end());
-        all.push_back(
-            {LoadPoint::AfterSceneLoad, "TournamentTableProgressUI.Install", &UI::TournamentTableProgressUI::Install});
-        all.push_back({LoadPoint::AfterSceneLoad, "TableReconnectingPanelSpinner.Install",
-                       &UI::TableReconnectingPanelSpinner::Install});
-        all.push_back(
-            {LoadPoint::AfterSceneLoad, "TableLeaveButtonBinder.Install", &UI::TableLeaveButtonBinder::Install});
-        all.push_back({LoadPoint::AfterSceneLoad, "TableBackgroundAuthorityRelease.InstallForCurrentScene",
-                       &UI::TableBackgroundAuthorityRelease::InstallForCurrentScene});
-        all.push_back({LoadPoint::AfterSceneLoad, "TableReturnToTableUI.Install", &UI::TableReturnToTableUI::Install});
-        return all;
-    }();
-    return installers;
-}
-
 inline QString TableShotPath(const QString& name)
 {
     const QString folder = QDir::temp().filePath(QStringLiteral("quenzal-screens/table"));
@@ -69,7 +49,7 @@ protected:
         window = std::make_unique<UI::DeviceWindow>(Runtime());
         screen = std::make_unique<ScreenDriver>(*device, *window);
         window->Window().show();
-        Runtime().Start(TableScreenInstallers(), QStringLiteral("MainMenuScene"));
+        Runtime().Start(App::ProgramInstallers(), QStringLiteral("MainMenuScene"));
         user = SignUp(Runtime(), username, displayName);
     }
 

@@ -2,9 +2,11 @@
 // the bids of Tarneeb 41 and of Classic 61, the trump, the Trix contract, and the Trix board filling.
 
 #include "rules/TrixRules.h"
+#include "screens/common/ScreenObjects.h"
 #include "screens/table/TableBiddingUI.h"
 #include "screens/table/TableSceneBootstrap.h"
 #include "screens/table/TableScreenFixture.h"
+#include "screens/table/TableStandings.h"
 #include "screens/table/TableTrixBoardUI.h"
 #include "screens/table/TableTrixContractUI.h"
 #include "ui/ArabicText.h"
@@ -110,9 +112,36 @@ TEST(TableKingdomName, NamesTheTrumpAndTheContractInArabic)
 std::span<const Engine::Installer> ChoiceInstallers()
 {
     static const std::vector<Engine::Installer> installers = [] {
-        std::vector<Engine::Installer> all(TableScreenInstallers().begin(), TableScreenInstallers().end());
+        std::vector<Engine::Installer> all(App::ProgramInstallers().begin(), App::ProgramInstallers().end());
         all.push_back({Engine::LoadPoint::AfterSceneLoad, "TableSceneBootstrap.InstallForCurrentScene",
                        &UI::TableSceneBootstrap::InstallForCurrentScene});
+        return all;
+    }();
+    return installers;
+}
+
+// The table scene without the designed bid and contract panels: they are taken away as it loads, before
+// the table's views are made on its first frame, so that the views build their panels at run time.
+void StripDesignedChoicePanels(Engine::Runtime& runtime)
+{
+    static const int handler = 0;
+    runtime.OnEverySceneLoad(Engine::HandlerId(&handler), [](Engine::Scene& scene) {
+        if (scene.Name() != u"GameTableScene")
+            return;
+        Engine::Runtime& device = scene.GetRuntime();
+        for (const char16_t* name :
+             {u"Tarnib N", u"Tarnib N 61", u"BTN_TarneebBid_Pass", u"banaltrix", u"banaltrix comblix", u"witngtrix"})
+            if (Engine::Object* object = device.Find(QStringView(name), Engine::NameRule::Exact))
+                device.Destroy(*object);
+    });
+}
+
+std::span<const Engine::Installer> InstallersWithoutDesignedChoicePanels()
+{
+    static const std::vector<Engine::Installer> installers = [] {
+        std::vector<Engine::Installer> all(ChoiceInstallers().begin(), ChoiceInstallers().end());
+        all.insert(all.end() - 1,
+                   {Engine::LoadPoint::AfterSceneLoad, "StripDesignedChoicePanels", &StripDesignedChoicePanels});
         return all;
     }();
     return installers;
@@ -128,13 +157,14 @@ QString ChoiceShotPath(const QString& name)
 class TableChoicesAtTable : public TableScreenTest
 {
 protected:
-    void OpenAndSit(TarneebGameMode mode, const QString& displayName)
+    void OpenAndSit(TarneebGameMode mode, const QString& displayName,
+                    std::span<const Engine::Installer> installers = ChoiceInstallers())
     {
         device = &world.AddBackendDevice(false);
         window = std::make_unique<UI::DeviceWindow>(Runtime());
         screen = std::make_unique<ScreenDriver>(*device, *window);
         window->Window().show();
-        Runtime().Start(ChoiceInstallers(), QStringLiteral("MainMenuScene"));
+        Runtime().Start(installers, QStringLiteral("MainMenuScene"));
         user = SignUp(Runtime(), QStringLiteral("player%1").arg(int(mode)), displayName);
         OstrelTable::OstrelTableLauncher::EnsureLauncher(Runtime()).StartOstrelTable(mode);
         ASSERT_TRUE(world.RunUntil([&] { return Session().GetLocalHandCards().size() == 13; }, 60));
@@ -156,17 +186,45 @@ protected:
         return button && button->GetObject().ActiveInHierarchy() && button->IsInteractable();
     }
     void Shot(const QString& name) { screen->Screenshot(ChoiceShotPath(name)); }
+    // The text of the named object, below the named panel when one is given (other panels have their
+    // own "Title").
+    QString TextOf(QStringView name, QStringView panel = {})
+    {
+        Engine::Object* root = panel.isEmpty() ? nullptr : Runtime().Find(panel, Engine::NameRule::Exact);
+        const Engine::Object* object =
+            root ? UI::FindUnder(*root, name) : Runtime().Find(name, Engine::NameRule::Exact);
+        const UI::Text* text = object ? object->GetComponent<UI::Text>() : nullptr;
+        return text ? text->Value() : QString();
+    }
 
     // Plays on until the player is king and sees the choice panel. Until then the waiting panel must name
     // whoever is king. A player who lets the time run out is played by the referee and offered no
     // choice, so they come back to the table whenever asked.
     bool PlayUntilLocalKingChooses(QStringView choicePanel)
     {
+        return PlayUntilLocalKingChooses(
+            [&] { return IsShown(choicePanel); },
+            [&](const TarneebGameState& game) { ExpectDesignedWaiting(game, choicePanel); });
+    }
+    void ExpectDesignedWaiting(const TarneebGameState& game, QStringView choicePanel)
+    {
+        EXPECT_TRUE(IsShown(u"witngtrix"));
+        EXPECT_FALSE(IsShown(choicePanel));
+        const Engine::Object* name = Runtime().Find(u"TXT_TrixWaitingPlayerName", Engine::NameRule::Exact);
+        for (const Table::TableSeatState& seat : Session().State()->seats)
+        {
+            const bool named = !name || seat.seatIndex != game.trixKingSeat ||
+                               name->GetComponent<UI::Text>()->Value().contains(seat.displayName);
+            EXPECT_TRUE(named) << seat.seatIndex;
+        }
+    }
+    bool PlayUntilLocalKingChooses(const std::function<bool()>& choiceShown,
+                                   const std::function<void(const TarneebGameState&)>& whileAnotherChooses)
+    {
         const int local = LocalSeat();
         const auto kingChooses = [&] {
             const TarneebGameState* game = Game();
-            return game && game->IsPhase(GamePhase::TrixChoosing) && game->trixKingSeat == local &&
-                   IsShown(choicePanel);
+            return game && game->IsPhase(GamePhase::TrixChoosing) && game->trixKingSeat == local && choiceShown();
         };
         for (int step = 0; step < 12000 && !kingChooses(); ++step)
         {
@@ -174,17 +232,7 @@ protected:
                 screen->Tap(u"UI_ReturnToTableButton");
             const TarneebGameState* game = Game();
             if (game && game->IsPhase(GamePhase::TrixChoosing) && game->trixKingSeat != local)
-            {
-                EXPECT_TRUE(IsShown(u"witngtrix"));
-                EXPECT_FALSE(IsShown(choicePanel));
-                const Engine::Object* name = Runtime().Find(u"TXT_TrixWaitingPlayerName", Engine::NameRule::Exact);
-                for (const Table::TableSeatState& seat : Session().State()->seats)
-                {
-                    const bool named = !name || seat.seatIndex != game->trixKingSeat ||
-                                       name->GetComponent<UI::Text>()->Value().contains(seat.displayName);
-                    EXPECT_TRUE(named) << seat.seatIndex;
-                }
-            }
+                whileAnotherChooses(*game);
             world.RunFor(0.5);
         }
         return kingChooses();
@@ -355,6 +403,122 @@ TEST_F(TableChoicesAtTable, InTrixTheKingSeesTheContractsAlreadyPlayedGreyedAndC
         EXPECT_EQ(ServerGame()->trixCurrentContract, open->contract);
         EXPECT_FALSE(IsShown(u"banaltrix"));
     }
+}
+
+// Without the designed bid panels the view builds its English panel: the game's line, each seat's bid,
+// and the bids 7 to 13, which a tap sends like any other.
+TEST_F(TableChoicesAtTable, WithoutTheDesignedBidPanelsThePlayerBidsOnTheRuntimePanel)
+{
+    OpenAndSit(TarneebGameMode::FortyOne, QStringLiteral("فاطمة الزهراء"), InstallersWithoutDesignedChoicePanels());
+    EXPECT_EQ(Runtime().Find(u"Tarnib N", Engine::NameRule::Exact), nullptr);
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return Game() && Game()->IsPhase(GamePhase::Bidding) && Usable(QStringLiteral("BidButton_7")); }, 30));
+    const QStringView panel = TableBiddingUI::RuntimePanelName;
+    EXPECT_TRUE(IsShown(panel));
+    const int local = LocalSeat();
+    EXPECT_EQ(TextOf(u"Title", panel), u"Choose Your Bid");
+    EXPECT_TRUE(TextOf(u"Status", panel).startsWith(u"Trump: Hearts   Total: "))
+        << TextOf(u"Status", panel).toStdString();
+    EXPECT_TRUE(TextOf(u"Status", panel).endsWith(u" / Min 11"));
+    EXPECT_TRUE(TextOf(QStringLiteral("SeatBid_%1").arg(local), panel).contains(QStringLiteral("فاطمة الزهراء")));
+    EXPECT_TRUE(TextOf(QStringLiteral("SeatBid_%1").arg(local), panel).endsWith(u": ..."));
+    for (int bid = 7; bid <= 13; ++bid)
+        EXPECT_TRUE(Usable(QStringLiteral("BidButton_%1").arg(bid))) << bid;
+    Shot(QStringLiteral("bid-41-runtime"));
+
+    ASSERT_TRUE(screen->Tap(u"BidButton_8"));
+    ASSERT_TRUE(world.RunUntil([&] { return Game()->GetBid(local) == 8 || !Game()->IsPhase(GamePhase::Bidding); }, 2));
+    EXPECT_TRUE(ServerGame()->GetBid(local) == 8 || !ServerGame()->IsPhase(GamePhase::Bidding));
+    if (Game()->IsPhase(GamePhase::Bidding))
+    {
+        EXPECT_TRUE(TextOf(QStringLiteral("SeatBid_%1").arg(local), panel).endsWith(u": 8"));
+        for (int bid = 7; bid <= 13; ++bid)
+            EXPECT_FALSE(Usable(QStringLiteral("BidButton_%1").arg(bid))) << bid;
+    }
+    // Play goes on without the panel.
+    ASSERT_TRUE(world.RunUntil([&] { return !Game()->IsPhase(GamePhase::Bidding); }, 30));
+    EXPECT_FALSE(IsShown(TableBiddingUI::RuntimePanelName));
+}
+
+// Without the designed contract panels the view builds its English panel, the same for everyone: the
+// others read who chooses and can tap nothing; the king taps one of the contracts that Trix complex
+// still offers, the four of plain Trix greyed.
+TEST_F(TableChoicesAtTable, WithoutTheDesignedContractPanelsTheKingChoosesOnTheRuntimePanel)
+{
+    OpenAndSit(TarneebGameMode::TrixComplex, QStringLiteral("ياسمين"), InstallersWithoutDesignedChoicePanels());
+    const QStringView panel = TableTrixContractUI::RuntimePanelName;
+    const QString runtimePanel = panel.toString();
+    const char16_t* buttons[] = {u"TrixContract_Lootosh",    u"TrixContract_Dinari", u"TrixContract_Banat",
+                                 u"TrixContract_SheikhKoba", u"TrixContract_Trix",   u"TrixContract_Complex"};
+    bool sawWaiting = false;
+    const auto expectWaiting = [&](const TarneebGameState& game) {
+        if (!IsShown(runtimePanel))
+            return;
+        if (!sawWaiting)
+            Shot(QStringLiteral("trix-contract-runtime-waiting"));
+        sawWaiting = true;
+        EXPECT_EQ(TextOf(u"Title", panel), u"Waiting for Kingdom");
+        const QString king = UI::TableStandings::SeatName(Session().State(), game.trixKingSeat);
+        EXPECT_TRUE(TextOf(u"Status", panel).contains(u"Waiting for ") && TextOf(u"Status", panel).contains(king))
+            << TextOf(u"Status", panel).toStdString();
+        for (const char16_t* button : buttons)
+            EXPECT_FALSE(Usable(QString::fromUtf16(button)));
+    };
+    ASSERT_TRUE(PlayUntilLocalKingChooses(
+        [&] { return IsShown(runtimePanel) && TextOf(u"Title", panel) == u"Choose Kingdom"; }, expectWaiting));
+    EXPECT_EQ(TextOf(u"Status", panel), u"Choose one contract. Auto pick after 20 seconds.");
+    const int completed = Game()->GetTrixCompletedMask(LocalSeat());
+    for (int index = 0; index < 6; ++index)
+        EXPECT_EQ(Usable(QString::fromUtf16(buttons[index])),
+                  OstrelTable::TrixRules::IsContractAvailable(TarneebGameMode::TrixComplex, completed,
+                                                              TrixContract(index + 1)))
+            << index;
+    const Engine::Object* caption = Runtime().Find(u"TrixContract_SheikhKoba", Engine::NameRule::Exact);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponentInChildren<UI::Text>(true)->Value(), u"King of Hearts");
+    Shot(QStringLiteral("trix-contract-runtime"));
+
+    const TrixContract chosen =
+        Usable(QStringLiteral("TrixContract_Complex")) ? TrixContract::Complex : TrixContract::Trix;
+    ASSERT_TRUE(screen->Tap(chosen == TrixContract::Complex ? u"TrixContract_Complex" : u"TrixContract_Trix"));
+    ASSERT_TRUE(world.RunUntil([&] { return !Game()->IsPhase(GamePhase::TrixChoosing); }, 3));
+    EXPECT_EQ(ServerGame()->trixCurrentContract, chosen);
+    EXPECT_FALSE(IsShown(runtimePanel));
+
+    // The player was the first king: the next king's choice shows the others who chooses.
+    const int local = LocalSeat();
+    const bool another = world.RunUntil(
+        [&] {
+            const TarneebGameState* game = Game();
+            if (game && game->IsPhase(GamePhase::TrixChoosing) && game->trixKingSeat != local)
+                expectWaiting(*game);
+            return sawWaiting;
+        },
+        3000);
+    EXPECT_TRUE(another);
+}
+
+// The coins sit in the bar along the top: no panel of the game's choices covers them, whichever shows.
+TEST_F(TableChoicesAtTable, TheWalletLiesClearOfEveryChoicePanel)
+{
+    OpenAndSit(TarneebGameMode::Trix, QStringLiteral("ريم"));
+    const auto sceneRect = [&](QStringView name) {
+        Engine::Object* object = Runtime().Find(name, Engine::NameRule::Exact);
+        UI::Node* node = object ? UI::RectTransform::Of(*object).GetNode() : nullptr;
+        return node ? node->mapRectToScene(QRectF(0, 0, node->width(), node->height())) : QRectF();
+    };
+    const QRectF wallet = sceneRect(u"coins");
+    ASSERT_FALSE(wallet.isEmpty());
+    for (const QStringView panel : {u"banaltrix", u"banaltrix comblix", u"witngtrix", u"Tarnib N", u"Tarnib N 61",
+                                    u"PNL_TarneebSuitSelect", u"PNL_TableHud"})
+    {
+        const QRectF rect = sceneRect(panel);
+        ASSERT_FALSE(rect.isEmpty()) << panel.toString().toStdString();
+        EXPECT_EQ(rect.intersects(wallet), panel == u"PNL_TableHud") << panel.toString().toStdString();
+    }
+    // Inside the bar, clear of the contract's name and the way out.
+    for (const QStringView part : {u"Name of the Kingdom", u"UI_LeaveTableConfirmPanel"})
+        EXPECT_FALSE(sceneRect(part).intersects(wallet)) << part.toString().toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "screens/table/TableSceneBootstrap.h"
 #include "screens/table/TableScreenFixture.h"
 #include "screens/table/TableTrickUI.h"
+#include "screens/table/TableTrixBoardUI.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/TarneebCardSpriteResolver.h"
@@ -24,7 +25,7 @@ using UI::TableTrickUI;
 std::span<const Engine::Installer> PlayInstallers()
 {
     static const std::vector<Engine::Installer> installers = [] {
-        std::vector<Engine::Installer> all(TableScreenInstallers().begin(), TableScreenInstallers().end());
+        std::vector<Engine::Installer> all(App::ProgramInstallers().begin(), App::ProgramInstallers().end());
         all.push_back({Engine::LoadPoint::AfterSceneLoad, "TableSceneBootstrap.InstallForCurrentScene",
                        &UI::TableSceneBootstrap::InstallForCurrentScene});
         all.push_back({Engine::LoadPoint::AfterSceneLoad, "GameTableBackgroundExtender.Install",
@@ -71,6 +72,26 @@ protected:
                        game->GetTrickCardForSeat(Session().State()->localSeatIndex) < 0;
             },
             1800);
+    }
+
+    // The player's own turn on the Trix layout, with a card that may be laid.
+    bool RunToLocalTrixBoardTurn()
+    {
+        return world.RunUntil(
+            [&] {
+                if (Session().IsLocalPlayerAutoControlled())
+                {
+                    Session().RequestReturnToTable();
+                    return false;
+                }
+                const OstrelTable::TarneebGameState* game = Session().GameState();
+                return game && game->IsTrixBoardContract() && Session().IsLocalPlayersTurn() &&
+                       Hand()->PendingPreviewCardId() < 0 &&
+                       std::ranges::any_of(Session().GetLocalHandCards(), [&](const OstrelTable::TarneebCard& card) {
+                           return Session().CanLocalPlayCard(card.Id());
+                       });
+            },
+            3600);
     }
 
     std::vector<HandCardInteraction*> ShownCards()
@@ -248,6 +269,42 @@ TEST_F(TablePlayTest, APlayTheTableNeverHearsComesBackAfterOneAndAHalfSeconds)
     EXPECT_EQ(timeouts, 1);
     EXPECT_EQ(Hand()->PendingPreviewCardId(), -1);
     Runtime().GetLog().RemoveSink(sink);
+}
+
+// On the Trix layout the card goes to the board, not the trick: one the table never hears stays on the
+// board while the hand waits, and leaves it when the hand takes the card back.
+TEST_F(TablePlayTest, ATrixCardTheTableNeverHearsLeavesTheBoardWhenTheHandTakesItBack)
+{
+    ASSERT_TRUE(RunToLocalTrixBoardTurn());
+    world.RunFor(0.5);
+    HandCardInteraction* legal = FirstCard(true);
+    ASSERT_NE(legal, nullptr);
+    const int cardId = legal->CardId();
+    const OstrelTable::TarneebCard card = OstrelTable::TarneebCard::FromId(cardId);
+    const QString onBoard = QStringLiteral("TrixBoard_%1_%2")
+                                .arg(QString::fromLatin1(OstrelTable::SuitName(card.Suit).data()))
+                                .arg(card.NormalizedRank());
+    const auto shownOnBoard = [&] {
+        const Engine::Object* object = Runtime().Find(onBoard, Engine::NameRule::Exact);
+        return object && object->ActiveInHierarchy();
+    };
+    ASSERT_FALSE(shownOnBoard());
+
+    world.Relay().Cut(Runtime());
+    TapCard(*legal);
+    ASSERT_FALSE(IsInHandRow(cardId));
+    EXPECT_EQ(Hand()->PendingPreviewCardId(), cardId);
+    EXPECT_EQ(Trick()->ShownCardId(0), -1);
+    world.RunFor(1.3);
+    EXPECT_TRUE(shownOnBoard());
+    EXPECT_FALSE(IsInHandRow(cardId));
+    Shot(QStringLiteral("trix-preview-held"));
+
+    world.RunFor(0.4);
+    EXPECT_TRUE(IsInHandRow(cardId));
+    EXPECT_FALSE(shownOnBoard());
+    EXPECT_EQ(Hand()->PendingPreviewCardId(), -1);
+    Shot(QStringLiteral("trix-preview-withdrawn"));
 }
 
 TEST_F(TablePlayTest, ATableResetWithoutAGameClearsTheHandTheTrickAndTheLastTrick)

@@ -3,6 +3,9 @@
 
 #include "screens/table/TableScreenFixture.h"
 
+#include "rules/PaidTableEconomy.h"
+#include "screens/table/TableGameOverUI.h"
+#include "screens/table/TableStandings.h"
 #include "screens/table/TableWaitingRoomUI.h"
 #include "ui/ArabicText.h"
 #include "ui/Text.h"
@@ -19,7 +22,7 @@ using UI::TableWaitingRoomUI;
 std::span<const Engine::Installer> WaitingInstallers()
 {
     static const std::vector<Engine::Installer> installers = [] {
-        std::vector<Engine::Installer> all(TableScreenInstallers().begin(), TableScreenInstallers().end());
+        std::vector<Engine::Installer> all(App::ProgramInstallers().begin(), App::ProgramInstallers().end());
         const bool listed = std::any_of(all.begin(), all.end(), [](const Engine::Installer& each) {
             return std::string_view(each.name) == "TableWaitingRoomUI.Install";
         });
@@ -95,6 +98,41 @@ TEST(WaitingRoomTexts, TheCountdownAndTheTableLinesReadAsThePlayerExpects)
     }
     for (const char* hidden : {"", "  ", "Empty", " empty "})
         EXPECT_FALSE(TableWaitingRoomUI::IsVisiblePlayerName(QString::fromLatin1(hidden))) << hidden;
+}
+
+// The waiting room steps aside at a tournament table: a finalist waiting, a recovery, or a room whose
+// name begins with "tournament-" in any case; the room is the table's network session's, else the last.
+TEST(WaitingRoomTournamentContext, ComesFromTheFlagsOrTheRoomOfTheTable)
+{
+    struct Case
+    {
+        bool winnerWaiting, recovering;
+        const char* lastRoom;
+        bool context;
+    };
+    const Case cases[] = {
+        {false, false, "", false},
+        {false, false, "free-trixcomplex-12", false},
+        {false, false, "paid-trix-6-3", false},
+        {false, false, "tournament-cup-3-1-1-0a1b2c3d", true},
+        {false, false, "TOURNAMENT-Cup-3-2-1-0a1b2c3d", true},
+        {false, false, "Tournament-", true},
+        {false, false, "my-tournament-1", false},
+        {true, false, "free-trixcomplex-12", true},
+        {false, true, "", true},
+    };
+    for (const Case& c : cases)
+    {
+        TestDevice device;
+        Engine::Runtime& runtime = device.Runtime();
+        App::GameSession::EnsureExists(runtime).SetLastTable(TarneebGameMode::Trix, QString::fromLatin1(c.lastRoom));
+        // A network session that names no room yet: the last room speaks for the table.
+        OstrelTable::OstrelTableSession::Ensure(runtime).BindRunner(
+            &runtime.CreateObject(QStringLiteral("VelkaroRunner")).AddComponent<Realtime::NetworkSession>());
+        UI::TournamentTableProgressUI::FlagsOf(runtime) = {.isWinnerWaiting = c.winnerWaiting,
+                                                           .isRecovering = c.recovering};
+        EXPECT_EQ(UI::TournamentTableProgressUI::HasTournamentContext(runtime), c.context) << c.lastRoom;
+    }
 }
 
 TEST_F(WaitingRoom, AFreeTableShowsItsSeatsAndCountdownAndGivesWayOnceItDeals)
@@ -173,6 +211,107 @@ TEST_F(WaitingRoom, CancellingAPaidWaitGivesTheFeeBackAndReturnsToTheLobby)
     EXPECT_TRUE(LastRoom(Runtime()).isEmpty());
     EXPECT_EQ(OstrelTable::OstrelTableSession::SelectedEntryFee(Runtime()), 0);
     EXPECT_EQ(RunningSessions(), 0);
+}
+
+// A paid table from the lobby to the settlement: the fee leaves the wallet when the table plays, which
+// the table's wallet shows; the game runs to its end (the referee plays the seat once the player lets
+// the turns pass), a winner reads their share of the prize and the backend pays it, a loser reads none
+// and keeps the fee paid, and the player is back in the lobby.
+TEST_F(WaitingRoom, APaidTablePlaysToItsEndAndItsSettlementReachesTheWallet)
+{
+    constexpr int fee = 2;
+    OpenWaitingPlayer(QStringLiteral("hala"), QStringLiteral("هالة بنت عبد الكريم"));
+    const int before = Wallet();
+    StartPaid(fee);
+    ASSERT_TRUE(world.RunUntil([&] { return InScene(u"GameTableScene") && IsShown(u"UI_FreeTableWaitingPanel"); }, 20));
+    ASSERT_TRUE(world.RunUntil([&] { return IsShown(u"UI_TablePreparingPanel"); }, 20));
+    ASSERT_TRUE(world.RunUntil([&] { return Session().GetLocalHandCards().size() == 13; }, 60));
+    ASSERT_TRUE(world.RunUntil([&] { return !IsShown(u"UI_TablePreparingPanel"); }, 2));
+    table = LastRoom(Runtime());
+    ASSERT_NE(world.BackendTableServer(table), nullptr);
+    world.RunFor(1);
+    EXPECT_EQ(Wallet(), before - fee);
+    EXPECT_TRUE(TextOf(QStringLiteral("coinstext")).startsWith(QString::number(before - fee) + u' '))
+        << TextOf(QStringLiteral("coinstext")).toStdString();
+
+    const auto over = [&] {
+        const OstrelTable::TarneebGameState* game = Session().GameState();
+        return game && game->gamePhase == OstrelTable::GamePhase::GameOver;
+    };
+    ASSERT_TRUE(world.RunUntil(over, 4000));
+    ASSERT_TRUE(world.RunUntil([&] { return IsShown(u"UI_GameOverPanel"); }, 2));
+    const std::vector<int> payees = UI::TableStandings::Payees(*Session().State(), *Session().GameState());
+    const bool paid = UI::TableStandings::LocalWon(*Session().State(), *Session().GameState());
+    const int share = UI::TableStandings::ShareOfPrize(OstrelTable::PaidTableEconomy::GetPrizeOrDefault(fee),
+                                                       std::max<int>(1, int(payees.size())));
+    EXPECT_EQ(TextOf(QStringLiteral("UI_GameOverPrizeText")), paid ? QStringLiteral("%1 $").arg(share) : QString());
+    Shot(QStringLiteral("../table8/game-over-paid"));
+
+    // The table's room closes with the paid game; the game-over panel still has its ten seconds, and
+    // nothing takes that for a lost link.
+    const double overAt = world.Time().Now();
+    bool reconnecting = false;
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            reconnecting = reconnecting || IsShown(u"UI_TableReconnectingPanel");
+            return InScene(u"MainMenuScene");
+        },
+        15));
+    EXPECT_FALSE(reconnecting);
+    EXPECT_GE(world.Time().Now() - overAt, UI::TableGameOverUI::ReturnToLobbyDelaySeconds - 1);
+    EXPECT_EQ(Wallet(), before - fee + (paid ? share : 0)) << "payees " << payees.size() << " local paid " << paid;
+    EXPECT_TRUE(LastRoom(Runtime()).isEmpty());
+    EXPECT_EQ(RunningSessions(), 0);
+}
+
+// After a lost link the launcher joins the playing table afresh, and the table session starts from
+// nothing until the table's snapshot comes: the reconnecting overlay covers that moment, never the
+// waiting room, whose panel would flash over the table.
+TEST_F(WaitingRoom, ARejoinAfterALostLinkShowsTheOverlayAndNeverTheWaitingPanel)
+{
+    OpenWaitingPlayer(QStringLiteral("omar"), QStringLiteral("عمر"));
+    ASSERT_TRUE(SitAtFreeTable());
+    const int seat = Session().State()->localSeatIndex;
+
+    world.Relay().Cut(Runtime());
+    bool waitingShown = false;
+    bool overlayShown = false;
+    bool emptied = false; // the table session was started afresh
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            waitingShown = waitingShown || IsShown(u"UI_FreeTableWaitingPanel");
+            overlayShown = overlayShown || IsShown(u"UI_TableReconnectingPanel");
+            emptied = emptied || Session().GetLocalHandCards().empty();
+            return emptied && !Session().GetLocalHandCards().empty() && !IsShown(u"UI_TableReconnectingPanel");
+        },
+        40));
+    EXPECT_TRUE(overlayShown);
+    EXPECT_FALSE(waitingShown);
+    EXPECT_EQ(Session().State()->localSeatIndex, seat);
+    EXPECT_FALSE(TableWaitingRoomUI::IsAnyWaitingRoomHoldingPlayer(Runtime()));
+    world.RunFor(1);
+    EXPECT_FALSE(IsShown(u"UI_FreeTableWaitingPanel"));
+    Shot(QStringLiteral("../table8/back-after-lost-link"));
+}
+
+// A resume window that an earlier table left behind must not keep a fresh table's waiting room away:
+// the overlay finds nothing to cover, and the waiting panel shows with its countdown.
+TEST_F(WaitingRoom, AResumeWindowLeftFromAnEarlierTableDoesNotHideAFreshTablesWaitingPanel)
+{
+    OpenWaitingPlayer(QStringLiteral("dana"), QStringLiteral("دانة"));
+    const qint64 msIn20 = Runtime().GetClock().UtcNow().toMSecsSinceEpoch() + 20'000;
+    Runtime().GetSettings().SetString(
+        QString::fromLatin1(UI::TableReconnectingPanelSpinner::ResumeReconnectUntilTicksKey),
+        QString::number(621'355'968'000'000'000LL + msIn20 * 10'000));
+    ASSERT_TRUE(UI::TableReconnectingPanelSpinner::IsReconnectDisplayRequested(Runtime()));
+    OstrelTable::OstrelTableLauncher::EnsureLauncher(Runtime()).StartOstrelTable(TarneebGameMode::TrixComplex);
+    ASSERT_TRUE(world.RunUntil([&] { return InScene(u"GameTableScene") && IsShown(u"UI_FreeTableWaitingPanel"); }, 30));
+    world.RunFor(1.5);
+    EXPECT_TRUE(IsShown(u"UI_FreeTableWaitingPanel"));
+    EXPECT_FALSE(IsShown(u"UI_TableReconnectingPanel"));
+    EXPECT_TRUE(TableWaitingRoomUI::IsAnyWaitingRoomHoldingPlayer(Runtime()));
+    const QString timer = TextOf(QStringLiteral("UI_FreeTableWaitingTimerText"));
+    EXPECT_TRUE(timer.startsWith(u"01:5")) << timer.toStdString();
 }
 
 // A hold left over from a road that found no table must not block the next table's bidding.
