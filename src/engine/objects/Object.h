@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
