@@ -3,7 +3,7 @@ import Quenzal.UI
 import Quenzal.Controls
 
 // Beside each seat, the badge of the game's lone leader with the prize at stake; all hidden while no
-// seat leads alone.
+// seat leads alone. Where nothing is at stake (a free table) the badge is the leader's star alone.
 Node {
     name: "TableWinnerPotBadges"
     anchorMin: Qt.point(0, 0)
@@ -14,8 +14,9 @@ Node {
         id: pot
         property string side: "Bottom"
         name: "UI_WinnerPotBadge_" + side
+        readonly property bool atStake: amount.text !== ""
         active: false
-        sizeDelta: Qt.point(Math.max(200, amount.implicitWidth + 130), 80)
+        sizeDelta: atStake ? Qt.point(Math.max(200, amount.implicitWidth + 130), 80) : Qt.point(80, 80)
         PictureItem {
             color: Theme.walnutDark
             gradientTo: Theme.walnutDeep
@@ -27,9 +28,9 @@ Node {
             anchorMin: Qt.point(0, 0.5)
             anchorMax: Qt.point(0, 0.5)
             pivot: Qt.point(0, 0.5)
-            anchoredPosition: Qt.point(10, 0)
+            anchoredPosition: Qt.point(9, 0)
             sizeDelta: Qt.point(62, 62)
-            PictureItem { source: Theme.coin; preserveAspect: true }
+            PictureItem { source: pot.atStake ? Theme.coin : Theme.emblem; preserveAspect: true }
         }
         Node {
             name: "UI_WinnerPotText_" + pot.side
