@@ -65,7 +65,7 @@ QList<TableSeatState> Host::ReadOfficialRosterPlayers(const std::vector<Backend:
         seats.append(TableSeatState{.seatIndex = player.seatIndex,
                                     .displayName = name,
                                     .userId = userId,
-                                    .avatarKey = u""_s,
+                                    .avatarKey = player.avatarKey.isNull() ? u""_s : player.avatarKey.trimmed(),
                                     .playerRefId = -1,
                                     .occupantType = Table::TableSeatOccupantType::Human,
                                     .isLocalPlayer = false,

@@ -98,7 +98,8 @@ public:
     static QString DescribeRosterSeats(QList<Table::TableSeatState> seats);
     // The seats of a free-roster reply: real humans on seats 0..3 with a user id; the first on a seat
     // claims it, and the first with a user id claims that id, so a later player on a claimed seat, or
-    // with a claimed id, is left out (its seat stays claimed). In seat order.
+    // with a claimed id, is left out (its seat stays claimed). In seat order, with the portrait the backend
+    // names (a house seat announces none of its own).
     static QList<Table::TableSeatState> ReadOfficialRosterPlayers(
         const std::vector<Backend::TableMonitorPlayerDto>& players);
 

@@ -62,8 +62,12 @@ TEST(FreeOfficialRosterTest, TheFirstPlayerOnASeatAndTheFirstWithAUserIdWin)
 
 TEST(FreeOfficialRosterTest, ARosterSeatIsAWaitingHumanWhomTheRefereeMayNotPlayFor)
 {
-    const QList<Table::TableSeatState> seats = Host::ReadOfficialRosterPlayers({Human(2, u"c"_s, u"Cid"_s)});
+    TableMonitorPlayerDto house = Human(2, u"house-2"_s, u"house-3"_s);
+    house.avatarKey = u"camel"_s;
+    const QList<Table::TableSeatState> seats = Host::ReadOfficialRosterPlayers({house});
     ASSERT_EQ(seats.size(), 1);
+    // A seat whose player never arrives to announce a portrait shows the backend's.
+    EXPECT_EQ(seats[0].avatarKey, u"camel"_s);
     EXPECT_EQ(seats[0].occupantType, Table::TableSeatOccupantType::Human);
     EXPECT_EQ(seats[0].playerRefId, -1);
     EXPECT_FALSE(seats[0].isAutoControlled);
