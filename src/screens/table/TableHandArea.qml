@@ -13,8 +13,8 @@ Node {
     Node {
         name: "UI_LastTrickPanel"
         active: false
-        anchoredPosition: Qt.point(-370, -440)
-        sizeDelta: Qt.point(300, 260)
+        anchoredPosition: Qt.point(-370, -450)
+        sizeDelta: Qt.point(340, 350)
         raycastTarget: true
         PictureItem { color: Theme.walnut; gradientTo: Theme.walnutDeep; radius: 28; outlineColor: Theme.gold; outlineWidth: 3; shadow: 12 }
         Label {
@@ -30,10 +30,10 @@ Node {
             sizeDelta: Qt.point(-20, 70)
         }
         // Each side's card where that seat sits: Bottom, Left, Top, Right.
-        Card { name: "UI_LastTrickCard_Bottom"; active: false; anchoredPosition: Qt.point(0, -76); sizeDelta: Qt.point(56, 80) }
-        Card { name: "UI_LastTrickCard_Left"; active: false; anchoredPosition: Qt.point(-70, -32); sizeDelta: Qt.point(56, 80) }
-        Card { name: "UI_LastTrickCard_Top"; active: false; anchoredPosition: Qt.point(0, 12); sizeDelta: Qt.point(56, 80) }
-        Card { name: "UI_LastTrickCard_Right"; active: false; anchoredPosition: Qt.point(70, -32); sizeDelta: Qt.point(56, 80) }
+        Card { name: "UI_LastTrickCard_Bottom"; active: false; anchoredPosition: Qt.point(0, -100); sizeDelta: Qt.point(72, 102) }
+        Card { name: "UI_LastTrickCard_Left"; active: false; anchoredPosition: Qt.point(-84, -40); sizeDelta: Qt.point(72, 102) }
+        Card { name: "UI_LastTrickCard_Top"; active: false; anchoredPosition: Qt.point(0, 20); sizeDelta: Qt.point(72, 102) }
+        Card { name: "UI_LastTrickCard_Right"; active: false; anchoredPosition: Qt.point(84, -40); sizeDelta: Qt.point(72, 102) }
     }
 
     Node {

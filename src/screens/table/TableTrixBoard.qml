@@ -11,7 +11,7 @@ Node {
     sizeDelta: Qt.point(0, 0)
 
     component SuitRow: Node {
-        sizeDelta: Qt.point(86, 118)
+        sizeDelta: Qt.point(92, 130)
         // Where the Jack goes.
         PictureItem { color: Theme.withAlpha(Theme.ivory, 0.05); radius: 12; outlineColor: Theme.withAlpha(Theme.goldLight, 0.35); outlineWidth: 2 }
     }
@@ -19,12 +19,12 @@ Node {
     Node {
         name: "Panel_TrixPlaySlots"
         active: false
-        anchoredPosition: Qt.point(0, 29)
-        sizeDelta: Qt.point(440, 850)
+        anchoredPosition: Qt.point(0, -40)
+        sizeDelta: Qt.point(440, 960)
         PictureItem { color: Theme.withAlpha(Theme.feltDark, 0.92); radius: 40; outlineColor: Theme.withAlpha(Theme.goldLight, 0.25); outlineWidth: 3 }
-        SuitRow { name: "TrixHeartsRow"; anchoredPosition: Qt.point(-150, 176) }
-        SuitRow { name: "TrixDiamondsRow"; anchoredPosition: Qt.point(-50, 176) }
-        SuitRow { name: "TrixClubsRow"; anchoredPosition: Qt.point(50, 176) }
-        SuitRow { name: "TrixSpadesRow"; anchoredPosition: Qt.point(150, 176) }
+        SuitRow { name: "TrixHeartsRow"; anchoredPosition: Qt.point(-150, 203) }
+        SuitRow { name: "TrixDiamondsRow"; anchoredPosition: Qt.point(-50, 203) }
+        SuitRow { name: "TrixClubsRow"; anchoredPosition: Qt.point(50, 203) }
+        SuitRow { name: "TrixSpadesRow"; anchoredPosition: Qt.point(150, 203) }
     }
 }

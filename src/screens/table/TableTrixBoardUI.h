@@ -51,7 +51,7 @@ public:
     // Set by a designed table; the table's own sizes otherwise.
     Engine::Handle<Engine::Object> panel;
     std::array<Engine::Handle<Engine::Object>, 4> rows;
-    QSizeF cardSize{76, 108};
+    QSizeF cardSize{88, 124};
     double visibleCardRatio = 0.55;
 
 protected:
