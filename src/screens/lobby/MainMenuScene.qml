@@ -413,4 +413,9 @@ CanvasNode {
             sizeDelta: Qt.point(320, 150)
         }
     }
+
+    LobbyChests {}
+    LobbyTournamentPanels {}
+    LobbyPaidTablePanel {}
+    LobbyWalletPanels {}
 }

@@ -124,6 +124,8 @@ CanvasNode {
     // The waiting room and the preparing panel of a paid table.
     TableWaitingPanels {}
 
+    TableTournamentPanels {}
+
     // While the referee plays the local seat: the way back to manual play.
     Panel {
         name: "UI_ReturnToTablePanel"
