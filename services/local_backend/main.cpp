@@ -1,7 +1,10 @@
-// quenzal-local --port 3000 --data DIR [--fill-after SECONDS] [--table-server PATH|none]: the
-// development stand-in for the outside backend, on 127.0.0.1 only, with a relay of its own on the next
-// port (3001) that checks players' tokens with this backend's accounts. Table seats still open after
-// --fill-after seconds (default 5) go to house accounts. The table monitor's token, which the relay
+// quenzal-local --port 3000 --data DIR [--fill-after SECONDS] [--table-server PATH|none]
+//               [--tournament-fill-after SECONDS] [--tournament-mode MODE]: the development stand-in
+// for the outside backend, on 127.0.0.1 only, with a relay of its own on the next port (3001) that
+// checks players' tokens with this backend's accounts. Table seats still open after --fill-after
+// seconds (default 5) go to house accounts, and a tournament's seats still open after
+// --tournament-fill-after seconds (default 60) from its first registration too; tournaments are played
+// in --tournament-mode (a mode's name, default FortyOne). The table monitor's token, which the relay
 // takes from table servers too, comes from VKR_TABLE_MONITOR_TOKEN, else is made at start.
 //
 // Each table is played by a `quenzal` child process, the one beside this program unless --table-server
@@ -42,6 +45,8 @@ struct CommandLine
     QString folder;
     int fillAfter = 5;
     QString tableServer; // a program's path, or "none"
+    int tournamentFillAfter = 60;
+    QString tournamentMode = QStringLiteral("FortyOne");
 };
 
 std::optional<CommandLine> ReadCommandLine(const Engine::Environment& environment)
@@ -51,11 +56,18 @@ std::optional<CommandLine> ReadCommandLine(const Engine::Environment& environmen
     CommandLine line;
     line.port = environment.ValueAfter(u"--port").value_or(QStringLiteral("3000")).toInt(&portReadable);
     line.fillAfter = environment.ValueAfter(u"--fill-after").value_or(QStringLiteral("5")).toInt(&fillReadable);
+    bool tournamentFillReadable = true;
+    line.tournamentFillAfter = environment.ValueAfter(u"--tournament-fill-after")
+                                   .value_or(QStringLiteral("60"))
+                                   .toInt(&tournamentFillReadable);
+    line.tournamentMode = environment.ValueAfter(u"--tournament-mode").value_or(line.tournamentMode);
+    static const QStringList Modes{u"FortyOne"_s, u"Classic"_s, u"Trix"_s, u"TrixComplex"_s};
     line.tableServer = environment.ValueAfter(u"--table-server")
                            .value_or(QDir(QCoreApplication::applicationDirPath()).filePath(u"quenzal"_s));
     const std::optional<QString> folder = environment.ValueAfter(u"--data");
     // The relay takes the next port, so the last port is not ours to take.
-    if (!portReadable || line.port < 1 || line.port > 65534 || !folder || !fillReadable || line.fillAfter < 0)
+    if (!portReadable || line.port < 1 || line.port > 65534 || !folder || !fillReadable || line.fillAfter < 0 ||
+        !tournamentFillReadable || line.tournamentFillAfter < 0 || !Modes.contains(line.tournamentMode))
         return std::nullopt;
     line.folder = *folder;
     return line;
@@ -121,7 +133,9 @@ int main(int argc, char** argv)
     const std::optional<CommandLine> line = ReadCommandLine(environment);
     if (!line)
     {
-        std::fputs("usage: quenzal-local --port PORT --data FOLDER [--fill-after SECONDS] [--table-server PATH|none]\n",
+        std::fputs("usage: quenzal-local --port PORT --data FOLDER [--fill-after SECONDS] [--table-server PATH|none]\n"
+                   "                     [--tournament-fill-after SECONDS] [--tournament-mode "
+                   "FortyOne|Classic|Trix|TrixComplex]\n",
                    stderr);
         return 2;
     }
@@ -133,6 +147,8 @@ int main(int argc, char** argv)
     LocalBackend::Options options{.dataFolder = line->folder, .monitorToken = monitorToken};
     options.tables.fillAfterSeconds = line->fillAfter;
     options.tables.launcher = launcher.get();
+    options.tournaments.fillAfterSeconds = line->tournamentFillAfter;
+    options.tournaments.gameMode = line->tournamentMode;
     std::unique_ptr<LocalBackend::Backend> backend;
     try
     {

@@ -2,12 +2,15 @@
 
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
+#include "local_backend/logic/Chests.h"
 #include "local_backend/logic/Ledger.h"
 #include "local_backend/logic/MonitorRecords.h"
+#include "local_backend/logic/Payments.h"
 #include "local_backend/logic/Records.h"
 #include "local_backend/logic/Replies.h"
 #include "local_backend/logic/Store.h"
 #include "local_backend/logic/TableRecords.h"
+#include "local_backend/logic/WalletRecords.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -32,7 +35,6 @@ struct Context
 namespace
 {
 
-constexpr int EliteChestRequiredWins = 5;
 constexpr qsizetype MaxNameLength = 32;
 constexpr qsizetype MinPasswordLength = 6;
 constexpr qsizetype MaxPasswordLength = 128;
@@ -57,14 +59,6 @@ QString TimeText(const QDateTime& time)
 QByteArray HttpDate(const QDateTime& time)
 {
     return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
-}
-
-// The weekly chest opens at the start of each week, Monday 00:00 UTC.
-QDateTime NextWeekStart(const QDateTime& now)
-{
-    const QDate today = now.toUTC().date();
-    const QDate monday = today.addDays(8 - today.dayOfWeek());
-    return QDateTime(monday, QTime(0, 0), Qt::UTC);
 }
 
 bool HasControlOrBlank(const QString& text, bool blanksAllowed)
@@ -93,7 +87,9 @@ Backend::Backend(Options options, UtcClock clock, Engine::Random& random, Engine
     : _options(std::move(options)), _clock(std::move(clock)), _random(random), _log(log),
       _store(std::make_unique<Store>(_options.dataFolder)), _ledger(std::make_unique<Ledger>(*_store)),
       _tables(std::make_unique<Tables>(*_store, *_ledger, _random, _options.tables)),
-      _monitor(std::make_unique<Monitor>(*_store))
+      _monitor(std::make_unique<Monitor>(*_store)), _payments(std::make_unique<Payments>(*_store, *_ledger)),
+      _chests(std::make_unique<Chests>(*_store, *_ledger)),
+      _tournaments(std::make_unique<Tournaments>(*_store, *_ledger, *_tables, _random, _options.tournaments))
 {
     const QString monitorToken = _options.monitorToken.trimmed().isEmpty() ? NewToken(_random) : _options.monitorToken;
     _monitorTokenDigest = TokenDigest(monitorToken);
@@ -129,6 +125,7 @@ Reply Backend::Handle(const Request& request)
             {
                 Transaction filling(*_store);
                 _tables->FillDueTables(context.now);
+                _tournaments->FillDue(context.now);
                 filling.Commit();
             }
             _tables->CallLauncher();
@@ -161,8 +158,9 @@ void Backend::TableServerEnded(const QString& tableKey, const QDateTime& now)
         Transaction transaction(*_store);
         const bool cancelled = _tables->ServerEnded(tableKey, now.toUTC());
         transaction.Commit();
-        // The server is gone already; what is left to tell the launcher is nothing.
-        _tables->DropLauncherCalls();
+        // That server is gone already; a tournament's other tables, closed with it, are not.
+        _tables->DropLauncherCallsOf(tableKey);
+        _tables->CallLauncher();
         if (cancelled)
             _log.Warning("[LocalBackend] A table's server ended while the table was open; it is cancelled. "
                          "TableKey={0}",
@@ -218,8 +216,21 @@ Reply Backend::Route(Context& context)
         {"POST", "/admin-table-monitor/round", Access::PlayerOrTableServer, &Backend::MonitorRound},
         {"POST", "/admin-table-monitor/card-plays", Access::PlayerOrTableServer, &Backend::MonitorCardPlays},
         {"GET", "/admin/tables/commands/pending", Access::PlayerOrTableServer, &Backend::PendingCommands},
+        {"GET", "/api/recharge/methods", Access::Player, &Backend::RechargeMethods},
+        {"POST", "/api/recharge/submit", Access::Player, &Backend::SubmitRecharge},
+        {"POST", "/api/withdrawals/submit", Access::Player, &Backend::SubmitWithdrawal},
+        {"GET", "/chests/weekly/state", Access::Player, &Backend::WeeklyChestState},
+        {"POST", "/chests/weekly/claim", Access::Player, &Backend::WeeklyChestClaim},
+        {"GET", "/chests/elite/state", Access::Player, &Backend::EliteChestState},
+        {"POST", "/chests/elite/claim", Access::Player, &Backend::EliteChestClaim},
+        {"GET", "/api/tournaments/state", Access::Player, &Backend::TournamentState},
+        {"GET", "/api/tournaments/config", Access::Player, &Backend::TournamentState},
+        {"POST", "/api/tournaments/join", Access::Player, &Backend::TournamentJoin},
+        {"POST", "/api/tournaments/leave", Access::Player, &Backend::TournamentLeave},
         {"POST", "/local/tables/commands", Access::Operator, &Backend::QueueCommand},
         {"POST", "/local/app-version", Access::Operator, &Backend::SetVersionPolicy},
+        {"POST", "/local/chests/elite/wins", Access::Operator, &Backend::GrantEliteWins},
+        {"POST", "/local/recharge/methods", Access::Operator, &Backend::SetRechargeMethods},
     };
     bool pathKnown = false;
     for (const Entry& entry : Routes)
@@ -390,6 +401,66 @@ Reply Backend::CancelPaidTable(Context& context)
     return _tables->CancelPaid({context.userId}, context.request.body, context.now);
 }
 
+Reply Backend::RechargeMethods(Context&)
+{
+    return _payments->Methods();
+}
+
+Reply Backend::SubmitRecharge(Context& context)
+{
+    return _payments->SubmitRecharge(context.userId, context.request.body, context.nowText);
+}
+
+Reply Backend::SubmitWithdrawal(Context& context)
+{
+    return _payments->SubmitWithdrawal(context.userId, context.request.body, context.nowText);
+}
+
+Reply Backend::WeeklyChestState(Context& context)
+{
+    return _chests->WeeklyState(context.userId, context.now);
+}
+
+Reply Backend::WeeklyChestClaim(Context& context)
+{
+    return _chests->WeeklyClaim(context.userId, context.now);
+}
+
+Reply Backend::EliteChestState(Context& context)
+{
+    return _chests->EliteState(context.userId, context.now);
+}
+
+Reply Backend::EliteChestClaim(Context& context)
+{
+    return _chests->EliteClaim(context.userId, context.now);
+}
+
+Reply Backend::SetRechargeMethods(Context& context)
+{
+    return _payments->SetMethods(context.request.body);
+}
+
+Reply Backend::GrantEliteWins(Context& context)
+{
+    return _chests->GrantEliteWins(context.request.body, context.now);
+}
+
+Reply Backend::TournamentState(Context& context)
+{
+    return _tournaments->State(context.userId, context.now);
+}
+
+Reply Backend::TournamentJoin(Context& context)
+{
+    return _tournaments->Join(context.userId, context.request.body, context.now);
+}
+
+Reply Backend::TournamentLeave(Context& context)
+{
+    return _tournaments->Leave(context.userId, context.now);
+}
+
 Reply Backend::Health(Context&)
 {
     return Json(OkDto{});
@@ -473,20 +544,24 @@ Reply Backend::SignIn(qint64 userId, const Context& context)
         LoginResponseDto{.accessToken = OpenSession(userId, context.nowText), .me = LoadMe(userId, context.now)});
 }
 
-// The user's record, and the chest state as of now: chests are not served yet.
+// The user's record, and the chests' state as of now.
 MeResponseDto Backend::LoadMe(qint64 userId, const QDateTime& now)
 {
     QSqlQuery user =
         _store->Run(QStringLiteral("SELECT username, display_name, role FROM users WHERE id = ?"), {userId});
     if (!user.next())
         throw StoreError("A session names no user.");
+    const LocalBackend::EliteChestState elite = _chests->Elite(userId);
     return MeResponseDto{.user = {.id = QString::number(userId),
                                   .username = user.value(0).toString(),
                                   .displayName = user.value(1).toString(),
                                   .role = user.value(2).toString()},
                          .serverNow = TimeText(now),
-                         .weeklyChestNextAt = TimeText(NextWeekStart(now)),
-                         .eliteChestRequiredWins = EliteChestRequiredWins};
+                         .weeklyChestNextAt = TimeText(_chests->WeeklyNextAt(userId, now)),
+                         .eliteChestProgress = elite.progress,
+                         .eliteChestStarProgress = elite.starProgress,
+                         .eliteChestRequiredWins = elite.requiredWins,
+                         .eliteChestReadyCount = elite.readyCount};
 }
 
 Reply Backend::Wallet(Context& context)
@@ -494,11 +569,11 @@ Reply Backend::Wallet(Context& context)
     const auto wallet = _ledger->Wallet(context.userId);
     if (!wallet)
         throw StoreError("A user has no wallet.");
-    // Coins from the mint are play money: nothing is withdrawable until deposits exist.
+    // A coin is a dollar; what the house gave is played, never withdrawn.
     return Json(WalletDto{.id = QString::number(wallet->id),
                           .userId = QString::number(context.userId),
                           .balance = wallet->balance,
-                          .withdrawableBalance = 0,
+                          .withdrawableBalance = double(_payments->WithdrawableCoins(context.userId)),
                           .version = wallet->version,
                           .createdAt = wallet->createdAt,
                           .updatedAt = wallet->updatedAt});

@@ -1,8 +1,8 @@
 #pragma once
 // The development stand-in for the outside backend, as plain logic: a request in, a reply out, with the
 // clock and the random source handed in. It serves accounts (registration, sign-in, "/me"), the
-// wallet, the tables and paid tables, the version check, the support page and the client log;
-// docs/backend.md is the contract.
+// wallet with its deposits and withdrawals, the two chests, the tables and paid tables, tournaments,
+// the version check, the support page and the client log; docs/backend.md is the contract.
 //
 // Each request runs in one transaction, committed only when the reply is a success: a refused request
 // changes nothing. Every reply is JSON but the support page, and carries a "Date" header.
@@ -11,6 +11,7 @@
 #include "local_backend/logic/Monitor.h"
 #include "local_backend/logic/Secrets.h"
 #include "local_backend/logic/Tables.h"
+#include "local_backend/logic/Tournaments.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,6 +31,9 @@ namespace Velkaro::LocalBackend
 
 class Store;
 class Ledger;
+class Payments;
+class Chests;
+class Tournaments;
 struct Context;
 struct MeResponseDto;
 
@@ -51,6 +55,7 @@ struct Options
     // The token that table servers present to the monitor; only its digest is kept.
     QString monitorToken;
     TableSettings tables;
+    TournamentSettings tournaments;
 };
 
 using UtcClock = std::function<QDateTime()>;
@@ -93,6 +98,18 @@ private:
     Reply SettlePaidTable(Context& context);
     Reply FinalizePaidTable(Context& context);
     Reply CancelPaidTable(Context& context);
+    Reply RechargeMethods(Context& context);
+    Reply SubmitRecharge(Context& context);
+    Reply SubmitWithdrawal(Context& context);
+    Reply WeeklyChestState(Context& context);
+    Reply WeeklyChestClaim(Context& context);
+    Reply EliteChestState(Context& context);
+    Reply EliteChestClaim(Context& context);
+    Reply GrantEliteWins(Context& context);
+    Reply SetRechargeMethods(Context& context);
+    Reply TournamentState(Context& context);
+    Reply TournamentJoin(Context& context);
+    Reply TournamentLeave(Context& context);
     Reply MonitorUpsert(Context& context);
     Reply MonitorRound(Context& context);
     Reply MonitorCardPlays(Context& context);
@@ -124,6 +141,9 @@ private:
     std::unique_ptr<Ledger> _ledger;
     std::unique_ptr<Tables> _tables;
     std::unique_ptr<Monitor> _monitor;
+    std::unique_ptr<Payments> _payments;
+    std::unique_ptr<Chests> _chests;
+    std::unique_ptr<Tournaments> _tournaments;
     QByteArray _monitorTokenDigest;
     // Checked against when the user name is unknown, so that a wrong name costs as long as a wrong password.
     QByteArray _decoyHash;

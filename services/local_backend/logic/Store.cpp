@@ -166,6 +166,97 @@ const std::vector<std::vector<const char*>> Migrations = {
             update_url TEXT NOT NULL,
             updated_at TEXT NOT NULL))",
     },
+    // Deposits, withdrawals, chests and tournaments. A deposit's reference is kept once per method, so
+    // that a payment credits once; a chest claim once per chest and period. A tournament's match is
+    // played on a table of its own, marked so that its end goes to the tournament rather than to a pot.
+    {
+        R"(CREATE TABLE recharge_methods (
+            position INTEGER PRIMARY KEY,
+            method_key TEXT NOT NULL UNIQUE CHECK (method_key IN ('sham_cash', 'syriatel_cash', 'usdt')),
+            display_name TEXT NOT NULL,
+            qr_image_url TEXT NOT NULL,
+            wallet_link TEXT NOT NULL,
+            wallet_code TEXT NOT NULL,
+            wallet_address TEXT NOT NULL,
+            external_account_ref TEXT NOT NULL))",
+        // The samples: they name no real wallet, number or address, and say so.
+        R"(INSERT INTO recharge_methods VALUES
+            (1, 'sham_cash', 'Sham Cash (sample)', '', 'https://payments.example.invalid/sample-sham-cash',
+                'SAMPLE ONLY - not a real Sham Cash wallet', '', ''),
+            (2, 'syriatel_cash', 'Syriatel Cash (sample)', '', '', 'SAMPLE ONLY - not a real Syriatel Cash number',
+                '', ''),
+            (3, 'usdt', 'USDT TRC20 (sample)', '', '', '', 'SAMPLE-ONLY-NOT-A-REAL-USDT-ADDRESS', ''))",
+        R"(CREATE TABLE recharge_requests (
+            id INTEGER PRIMARY KEY,
+            user_id INTEGER NOT NULL REFERENCES users(id),
+            method_key TEXT NOT NULL,
+            reference TEXT NOT NULL,
+            reference_key TEXT NOT NULL,
+            amount TEXT NOT NULL,
+            currency TEXT NOT NULL CHECK (currency IN ('SYP', 'USD')),
+            coins INTEGER NOT NULL CHECK (coins > 0),
+            status TEXT NOT NULL CHECK (status IN ('approved')),
+            transfer_id INTEGER NOT NULL REFERENCES ledger_transfers(id),
+            created_at TEXT NOT NULL,
+            UNIQUE (method_key, reference_key)))",
+        R"(CREATE TABLE withdrawal_requests (
+            id INTEGER PRIMARY KEY,
+            user_id INTEGER NOT NULL REFERENCES users(id),
+            method TEXT NOT NULL,
+            destination TEXT NOT NULL,
+            amount_usd INTEGER NOT NULL CHECK (amount_usd > 0),
+            status TEXT NOT NULL CHECK (status IN ('pending')),
+            transfer_id INTEGER NOT NULL REFERENCES ledger_transfers(id),
+            created_at TEXT NOT NULL))",
+        R"(CREATE TABLE chest_claims (
+            user_id INTEGER NOT NULL REFERENCES users(id),
+            chest TEXT NOT NULL CHECK (chest IN ('weekly', 'elite')),
+            period TEXT NOT NULL,
+            amount INTEGER NOT NULL CHECK (amount >= 0),
+            created_at TEXT NOT NULL,
+            PRIMARY KEY (user_id, chest, period)))",
+        R"(CREATE TABLE elite_wins_granted (
+            id INTEGER PRIMARY KEY,
+            user_id INTEGER NOT NULL REFERENCES users(id),
+            wins INTEGER NOT NULL CHECK (wins > 0),
+            created_at TEXT NOT NULL))",
+        R"(CREATE TABLE tournaments (
+            id INTEGER PRIMARY KEY,
+            tournament_key TEXT NOT NULL UNIQUE,
+            game_mode TEXT NOT NULL,
+            status TEXT NOT NULL CHECK (status IN ('REGISTRATION', 'ROUND_ONE', 'FINAL', 'FINISHED', 'CANCELLED')),
+            capacity INTEGER NOT NULL CHECK (capacity > 0),
+            entry_fee INTEGER NOT NULL CHECK (entry_fee > 0),
+            prize_amount INTEGER NOT NULL CHECK (prize_amount >= 0),
+            pot_account_id INTEGER NOT NULL REFERENCES ledger_accounts(id),
+            winner_user_id TEXT NOT NULL DEFAULT '',
+            created_at TEXT NOT NULL,
+            round_started_at TEXT NOT NULL DEFAULT '',
+            ended_at TEXT NOT NULL DEFAULT ''))",
+        R"(CREATE TABLE tournament_participants (
+            id INTEGER PRIMARY KEY,
+            tournament_id INTEGER NOT NULL REFERENCES tournaments(id),
+            user_id INTEGER REFERENCES users(id),
+            house_name TEXT NOT NULL DEFAULT '',
+            avatar_key TEXT NOT NULL,
+            status TEXT NOT NULL
+                CHECK (status IN ('WAITING', 'ROUND_ONE', 'QUALIFIED', 'FINAL', 'ELIMINATED', 'WINNER', 'CANCELLED')),
+            fee_paid INTEGER NOT NULL,
+            registered_at TEXT NOT NULL,
+            ended_at TEXT NOT NULL DEFAULT '',
+            UNIQUE (tournament_id, user_id)))",
+        "CREATE INDEX tournament_participants_by_user ON tournament_participants(user_id)",
+        R"(CREATE TABLE tournament_matches (
+            id INTEGER PRIMARY KEY,
+            tournament_id INTEGER NOT NULL REFERENCES tournaments(id),
+            stage INTEGER NOT NULL CHECK (stage IN (1, 2)),
+            match_index INTEGER NOT NULL,
+            table_key TEXT NOT NULL UNIQUE REFERENCES game_tables(table_key),
+            status TEXT NOT NULL CHECK (status IN ('PLAYING', 'FINISHED', 'CANCELLED')),
+            created_at TEXT NOT NULL,
+            UNIQUE (tournament_id, stage, match_index)))",
+        "ALTER TABLE game_tables ADD COLUMN tournament INTEGER NOT NULL DEFAULT 0 CHECK (tournament IN (0, 1))",
+    },
 };
 
 } // namespace

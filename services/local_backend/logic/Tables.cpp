@@ -33,6 +33,7 @@ struct TableRow
     qint64 refunded = 0;
     QString cancelReason;
     QString finishReason;
+    bool tournament = false; // a tournament's match: its end goes to the tournament, and it has no pot
 
     bool IsPaid() const { return entryFee > 0; }
     bool IsOpen() const { return status == u"waiting" || status == u"playing"; }
@@ -69,6 +70,8 @@ QString LobbyName(const TableRow& table)
     const ModeName* mode = FindMode(table.gameMode);
     if (!mode)
         return {};
+    if (table.tournament)
+        return QStringLiteral("%1-tournament-%2").arg(mode->lobbyPrefix, mode->slug);
     return table.IsPaid() ? QStringLiteral("%1-paid-%2-%3").arg(mode->lobbyPrefix, mode->slug).arg(table.entryFee)
                           : QStringLiteral("%1-free-%2").arg(mode->lobbyPrefix, mode->slug);
 }
@@ -230,7 +233,7 @@ std::optional<TableRow> Tables::Load(const QString& tableKey)
     QSqlQuery query = _store.Run(
         QStringLiteral("SELECT table_key, game_mode, entry_fee, status, outcome, COALESCE(pot_account_id, 0), "
                        "winner_user_id, winner_type, total_pot, prize_amount, system_amount, refunded, "
-                       "cancel_reason, finish_reason FROM game_tables WHERE table_key = ?"),
+                       "cancel_reason, finish_reason, tournament FROM game_tables WHERE table_key = ?"),
         {tableKey});
     if (!query.next())
         return std::nullopt;
@@ -247,7 +250,8 @@ std::optional<TableRow> Tables::Load(const QString& tableKey)
                     .systemAmount = query.value(10).toLongLong(),
                     .refunded = query.value(11).toLongLong(),
                     .cancelReason = query.value(12).toString(),
-                    .finishReason = query.value(13).toString()};
+                    .finishReason = query.value(13).toString(),
+                    .tournament = query.value(14).toBool()};
 }
 
 GameTableDto Tables::Record(const TableRow& table)
@@ -692,6 +696,8 @@ Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& reques
     if (caller.userId != 0)
         return Error(403, "dedicated_table", QStringLiteral("The table's server settles this table."));
     const QString nowText = TimeText(now);
+    if (table.tournament)
+        return SettleTournamentTable(table, request, nowText);
 
     auto answer = [this](const TableRow& settled, bool already) {
         const qint64 winner = UserIdOf(settled.winnerUserId);
@@ -828,7 +834,91 @@ qint64 Tables::Cancel(const TableRow& table, const QString& reason, const QStrin
                               "WHERE table_key = ?"),
                {refunded, reason.left(200), nowText, table.key});
     StopServer(table.key);
+    if (table.tournament && _tournamentListener)
+        _tournamentListener->TournamentTableCancelled(table.key, nowText);
     return refunded;
+}
+
+void Tables::OpenTournamentTable(const QString& tableKey, const QString& gameMode, int entryFee,
+                                 const std::vector<TournamentTableSeat>& seats, const QString& now)
+{
+    _store.Run(QStringLiteral("INSERT INTO game_tables (table_key, game_mode, entry_fee, status, tournament, "
+                              "created_at, updated_at) VALUES (?, ?, ?, 'playing', 1, ?, ?)"),
+               {tableKey, gameMode, entryFee, now, now});
+    for (const TournamentTableSeat& seat : seats)
+        _store.Run(QStringLiteral("INSERT INTO table_seats (table_key, seat_index, user_id, house_name, avatar_key, "
+                                  "fee_paid) VALUES (?, ?, ?, ?, ?, 0)"),
+                   {tableKey, seat.seatIndex, seat.userId != 0 ? QVariant(seat.userId) : QVariant(),
+                    Text(seat.houseName), Text(seat.avatarKey.left(64))});
+    _launcherCalls.push_back({tableKey, true});
+}
+
+void Tables::CloseTournamentTable(const QString& tableKey, const QString& now)
+{
+    QSqlQuery closed = _store.Run(QStringLiteral("UPDATE game_tables SET status = 'cancelled', cancel_reason = "
+                                                 "'tournament_cancelled', updated_at = ? WHERE table_key = ? AND "
+                                                 "tournament = 1 AND status IN ('waiting', 'playing')"),
+                                  {now, tableKey});
+    if (closed.numRowsAffected() == 1)
+        StopServer(tableKey);
+}
+
+Reply Tables::SettleTournamentTable(const TableRow& table, const PaidTableSettleRequestDto& request, const QString& now)
+{
+    auto answer = [&](const TableRow& settled, bool already) {
+        return Json(PaidTableSettleResponseDto{.tableKey = settled.key,
+                                               .status = settled.status,
+                                               .winnerUserId = settled.winnerUserId,
+                                               .alreadySettled = already,
+                                               .forfeitedToSystem = settled.winnerType == u"house"});
+    };
+    if (table.status == u"finished")
+        return answer(table, true);
+    if (table.status == u"cancelled")
+        return Error(409, "table_refunded", QStringLiteral("The tournament's table was cancelled."));
+
+    // The winners' seats: a player's, or a house account's by its roster id. The tournament decides
+    // what a tie or a forfeit means.
+    std::vector<QString> named = request.winnerUserIds;
+    if (named.empty() && !request.winnerUserId.trimmed().isEmpty())
+        named.push_back(request.winnerUserId);
+    if (request.winnerForfeitedToSystem)
+        named.clear();
+    const std::vector<SeatRow> seats = LoadSeats(_store, table.key);
+    std::vector<int> winners;
+    for (const QString& id : named)
+    {
+        std::optional<int> seat = HouseSeatOf(id.trimmed());
+        if (seat &&
+            std::ranges::none_of(seats, [&](const SeatRow& row) { return row.userId == 0 && row.seatIndex == *seat; }))
+            seat.reset();
+        if (!seat)
+        {
+            if (id.trimmed().isEmpty())
+                continue;
+            const SeatRow* player = SeatOf(seats, UserIdOf(id));
+            if (!player)
+                return Error(400, "winner_not_seated", QStringLiteral("A winner is not in this table."));
+            seat = player->seatIndex;
+        }
+        if (std::ranges::find(winners, *seat) == winners.end())
+            winners.push_back(*seat);
+    }
+    std::ranges::sort(winners);
+
+    TableRow settled = table;
+    settled.status = QStringLiteral("finished");
+    settled.finishReason = request.finishReason;
+    const auto first = winners.empty() ? seats.end() : std::ranges::find(seats, winners.front(), &SeatRow::seatIndex);
+    settled.winnerUserId = first != seats.end() && first->userId != 0 ? QString::number(first->userId) : QString();
+    settled.winnerType = settled.winnerUserId.isEmpty() ? QStringLiteral("house") : QStringLiteral("human");
+    _store.Run(QStringLiteral("UPDATE game_tables SET status = 'finished', winner_user_id = ?, winner_type = ?, "
+                              "finish_reason = ?, updated_at = ? WHERE table_key = ?"),
+               {Text(settled.winnerUserId), settled.winnerType, Text(settled.finishReason.left(200)), now, table.key});
+    StopServer(table.key);
+    if (_tournamentListener)
+        _tournamentListener->TournamentTableSettled(table.key, winners, now);
+    return answer(settled, false);
 }
 
 } // namespace Velkaro::LocalBackend

@@ -38,6 +38,27 @@ struct GameTableDto;
 struct GameTableJoinResponseDto;
 struct PaidTableSettleRequestDto;
 
+// A tournament's match on a table of its own: one seat's occupant, a player or a house account.
+struct TournamentTableSeat
+{
+    int seatIndex = 0;
+    qint64 userId = 0; // 0 for a house account
+    QString houseName;
+    QString avatarKey;
+};
+
+// Told, inside the transaction that ends it, how a tournament's table ended. It is told once per table.
+class TournamentTableListener
+{
+public:
+    virtual ~TournamentTableListener() = default;
+    // The seats of the winners the table's server named, lowest first; none for a forfeit.
+    virtual void TournamentTableSettled(const QString& tableKey, const std::vector<int>& winnerSeats,
+                                        const QString& now) = 0;
+    // The table was cancelled (its server ended, or it was cancelled through the paid-table call).
+    virtual void TournamentTableCancelled(const QString& tableKey, const QString& now) = 0;
+};
+
 struct TableSettings
 {
     int fillAfterSeconds = 5;
@@ -70,6 +91,14 @@ public:
     Reply FinalizePaid(TableCaller caller, const QByteArray& body, const QDateTime& now);
     Reply CancelPaid(TableCaller caller, const QByteArray& body, const QDateTime& now);
 
+    // A tournament's match table, playing at once with its four seats; its server is asked for after the
+    // commit, as a paid table's. Its seats pay nothing: the tournament holds the fees.
+    void OpenTournamentTable(const QString& tableKey, const QString& gameMode, int entryFee,
+                             const std::vector<TournamentTableSeat>& seats, const QString& now);
+    // Ends a tournament's table that is still open, as the tournament's own cancel; the listener is not told.
+    void CloseTournamentTable(const QString& tableKey, const QString& now);
+    void SetTournamentListener(TournamentTableListener* listener) { _tournamentListener = listener; }
+
     // Gives the open seats of tables that have waited fillAfterSeconds to house accounts.
     void FillDueTables(const QDateTime& now);
     // The table's server ended without being told to: a table still open is cancelled, and a paid
@@ -81,6 +110,11 @@ public:
     void CallLauncher();
     // After a rollback: forgets those calls.
     void DropLauncherCalls() { _launcherCalls.clear(); }
+    // Forgets the calls for one table, whose server is gone already.
+    void DropLauncherCallsOf(const QString& tableKey)
+    {
+        std::erase_if(_launcherCalls, [&](const LauncherCall& call) { return call.tableKey == tableKey; });
+    }
 
 private:
     Reply Join(qint64 userId, const QString& gameMode, int entryFee, const QString& avatarKey,
@@ -90,6 +124,7 @@ private:
     void SeatPlayer(const TableRow& table, qint64 userId, const QString& avatarKey, const QString& now);
     void StartIfFull(const QString& tableKey, const QString& now);
     Reply Settle(TableCaller caller, const PaidTableSettleRequestDto& request, const QDateTime& now);
+    Reply SettleTournamentTable(const TableRow& table, const PaidTableSettleRequestDto& request, const QString& now);
     // Gives every fee back to whoever paid it and marks the table cancelled; the amount refunded.
     qint64 Cancel(const TableRow& table, const QString& reason, const QString& now);
     void StopServer(const QString& tableKey) { _launcherCalls.push_back({tableKey, false}); }
@@ -112,6 +147,7 @@ private:
         bool start = false; // else stop
     };
     std::vector<LauncherCall> _launcherCalls;
+    TournamentTableListener* _tournamentListener = nullptr;
 };
 
 } // namespace Velkaro::LocalBackend

@@ -33,10 +33,11 @@ struct Call
 struct InProcessBackend::Core
 {
     Core(const Engine::TimeSource& source, const QDateTime& utcAtStart, const QString& monitorToken,
-         LocalBackend::TableServerLauncher* tableServers)
+         LocalBackend::TableServerLauncher* tableServers, qint64 startingCoins)
         : time(source), utc(source, utcAtStart),
           backend(
               LocalBackend::Options{.dataFolder = folder.path(),
+                                    .startingCoins = startingCoins,
                                     .passwordCost = LocalBackend::PasswordCost::Least(),
                                     .monitorToken = monitorToken,
                                     .tables = LocalBackend::TableSettings{.launcher = tableServers}},
@@ -150,8 +151,9 @@ private:
 } // namespace
 
 InProcessBackend::InProcessBackend(const Engine::TimeSource& clock, const QDateTime& utcAtStart,
-                                   const QString& monitorToken, LocalBackend::TableServerLauncher* tableServers)
-    : _core(std::make_shared<Core>(clock, utcAtStart, monitorToken, tableServers))
+                                   const QString& monitorToken, LocalBackend::TableServerLauncher* tableServers,
+                                   qint64 startingCoins)
+    : _core(std::make_shared<Core>(clock, utcAtStart, monitorToken, tableServers, startingCoins))
 {
 }
 

@@ -28,9 +28,10 @@ public:
     static inline const QString BaseUrl = QStringLiteral("http://backend.world");
 
     // Its UTC clock reads utcAtStart plus the virtual seconds passed since now; table servers present
-    // monitorToken. The backend asks tableServers, when given, to play its tables.
+    // monitorToken. The backend asks tableServers, when given, to play its tables; a new account's wallet
+    // receives startingCoins.
     InProcessBackend(const Engine::TimeSource& clock, const QDateTime& utcAtStart, const QString& monitorToken,
-                     LocalBackend::TableServerLauncher* tableServers = nullptr);
+                     LocalBackend::TableServerLauncher* tableServers = nullptr, qint64 startingCoins = 100);
     ~InProcessBackend();
     InProcessBackend(const InProcessBackend&) = delete;
     InProcessBackend& operator=(const InProcessBackend&) = delete;

@@ -124,7 +124,8 @@ InProcessBackend& World::EnableBackend()
     if (!_backend)
     {
         const QDateTime now = UtcAtStart.addMSecs(qint64(_time.Now() * 1000));
-        _backend = std::make_unique<InProcessBackend>(_time, now, LocalRelay::MonitorToken, _backendTables.get());
+        _backend = std::make_unique<InProcessBackend>(_time, now, LocalRelay::MonitorToken, _backendTables.get(),
+                                                      _startingCoins);
         _relay.AskBackend([backend = _backend.get()](const QString& token, auto answer) {
             backend->AskMe(token, std::move(answer));
         });

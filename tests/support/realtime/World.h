@@ -77,6 +77,8 @@ public:
     // The world's backend, made on the first call; its UTC clock runs from UtcAtStart with the virtual
     // clock, and its monitor token is the relay's.
     InProcessBackend& EnableBackend();
+    // What the backend gives a new account's wallet; call before EnableBackend.
+    void SetStartingCoins(qint64 coins) { _startingCoins = coins; }
     // A device that talks to the world's backend (enabled if need be) at InProcessBackend::BaseUrl. As a
     // server it presents the monitor token; as a player, its GameSession's access token, so nothing
     // before it has signed in.
@@ -113,6 +115,7 @@ private:
     void ServeBackendTables();
 
     Engine::VirtualTimeSource _time;
+    qint64 _startingCoins = 100;
     std::unique_ptr<BackendTables> _backendTables;           // outlives the backend, which asks it
     std::unique_ptr<InProcessBackend> _backend;              // outlives the relay, which asks it
     std::vector<std::unique_ptr<TableServer>> _tableServers; // outlive their devices, which write into them
