@@ -157,10 +157,11 @@ void GameSession::SetEliteChestState(int progress, int requiredWins, int readyCo
     settings.Save();
 }
 
-void GameSession::SetSelectedGameMode(TarneebGameMode gameMode)
+void GameSession::SetSelectedGameMode(TarneebGameMode gameMode, LastTable lastTable)
 {
     _selectedGameMode = NameOf(gameMode);
-    ForgetLastTable();
+    if (lastTable == LastTable::Forget)
+        ForgetLastTable();
     Engine::Settings& settings = GetRuntime().GetSettings();
     settings.SetString(SelectedGameModeKey, _selectedGameMode);
     settings.Save();

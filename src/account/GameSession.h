@@ -100,8 +100,14 @@ public:
     void SetWalletBalance(int balance);
     void SetWeeklyChestTimes(const QString& serverNow, const QString& weeklyChestNextAt);
     void SetEliteChestState(int progress, int requiredWins, int readyCount, float starProgress);
-    // Always forgets the last table, even for the mode already selected.
-    void SetSelectedGameMode(OstrelTable::TarneebGameMode gameMode);
+    // A player's choice always forgets the last table, even for the mode already selected; the lobby's
+    // own write as it opens keeps it, so that the saved table can still be returned to.
+    enum class LastTable
+    {
+        Forget,
+        Keep,
+    };
+    void SetSelectedGameMode(OstrelTable::TarneebGameMode gameMode, LastTable lastTable = LastTable::Forget);
     std::optional<OstrelTable::TarneebGameMode> TryGetSelectedGameMode() const;
     // Keeps the backup text as it is.
     void SetLastTable(OstrelTable::TarneebGameMode gameMode, const QString& roomName);

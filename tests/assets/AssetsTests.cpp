@@ -133,7 +133,7 @@ TEST(Assets, EverySvgIsTinyEnoughForQtSvgToDrawWhole)
 {
     EnsureGui();
     const QStringList svgs = ResourcesUnder(QStringLiteral(":/"), QStringLiteral(".svg"));
-    EXPECT_EQ(svgs.size(), 52 + 1 + 5 + 6); // faces, back, backgrounds, mode option tiles
+    EXPECT_EQ(svgs.size(), 52 + 1 + 5 + 6 + 3); // faces, back, backgrounds, mode option tiles, game families
     for (const QString& path : svgs)
     {
         // Qt Svg skips these, some without a word; text would also need a font at run time.
@@ -151,9 +151,11 @@ TEST(Assets, EverySvgIsTinyEnoughForQtSvgToDrawWhole)
         qInstallMessageHandler(previous);
         EXPECT_TRUE(valid) << qPrintable(path);
         EXPECT_TRUE(svgWarnings.isEmpty()) << qPrintable(path) << ": " << qPrintable(svgWarnings.join(u'\n'));
-        const QSize expected = path.startsWith(QStringLiteral(":/TableBackgrounds/")) ? QSize(1080, 2160)
-                               : path.startsWith(QStringLiteral(":/ModeOptions/"))    ? QSize(460, 540)
-                                                                                      : QSize(300, 426);
+        const QSize expected =
+            path.startsWith(QStringLiteral(":/TableBackgrounds/")) ? QSize(1080, 2160)
+            : path.startsWith(QStringLiteral(":/ModeOptions/")) || path.startsWith(QStringLiteral(":/GameFamilies/"))
+                ? QSize(460, 540)
+                : QSize(300, 426);
         EXPECT_EQ(renderer.defaultSize(), expected) << qPrintable(path);
     }
 }

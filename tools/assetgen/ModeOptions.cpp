@@ -39,6 +39,30 @@ std::vector<ModeOption> ModeOptions()
     };
 }
 
+std::vector<ModeOption> FamilyPictures()
+{
+    const QColor green = Palette::Felt, greenDark = Palette::FeltDark;
+    const QColor wine = Palette::Burgundy, wineDark{0x2C, 0x0A, 0x11};
+    const QColor navy = Palette::Navy, navyDark{0x0A, 0x17, 0x30};
+    return {
+        {"GameFamilies/Trix.svg",
+         "TRIX",
+         "",
+         {Suit::Hearts, Suit::Clubs, Suit::Diamonds, Suit::Spades},
+         true,
+         wine,
+         wineDark},
+        {"GameFamilies/Tarneeb.svg",
+         "TARNEEB",
+         "41 / 61",
+         {Suit::Spades, Suit::Hearts, Suit::Clubs, Suit::Diamonds},
+         false,
+         green,
+         greenDark},
+        {"GameFamilies/Concan.svg", "CONCAN", "", {Suit::Clubs, Suit::Clubs, Suit::Clubs}, false, navy, navyDark},
+    };
+}
+
 namespace
 {
 

@@ -27,6 +27,8 @@ struct ModeOption
 };
 
 std::vector<ModeOption> ModeOptions();
+// The lobby's game families, drawn as the option tiles are.
+std::vector<ModeOption> FamilyPictures();
 QByteArray ModeOptionSvg(const Lettering& lettering, const ModeOption& option);
 
 } // namespace Quenzal::AssetGen

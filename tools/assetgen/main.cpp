@@ -67,6 +67,8 @@ int main(int argc, char** argv)
         folder.Write(BackgroundFile(variant), BackgroundSvg(variant));
     for (const ModeOption& option : ModeOptions())
         folder.Write(option.file, ModeOptionSvg(lettering, option));
+    for (const ModeOption& family : FamilyPictures())
+        folder.Write(family.file, ModeOptionSvg(lettering, family));
     for (const Sound& sound : CardSounds())
         folder.Write(sound.name + QStringLiteral(".wav"), Wav(sound.samples));
     for (const Portrait& portrait : Portraits())

@@ -2,73 +2,74 @@ import QtQuick
 import Quenzal.UI
 import Quenzal.Controls
 
-// The lobby: who is playing and what they hold along the top, the game families in the middle, the
-// tables to sit at below them, and the bar of everyday actions at the bottom.
+// The lobby: who is playing and what they hold along the top, the carousel of game families under it,
+// the carousel of the ways into play (elite tables, free table, tournaments) below that, the chests
+// above the bar of everyday actions at the bottom.
 CanvasNode {
     name: "Canvas"
 
-    // A game family's tile: a felt window framed in gold, a small fan of cards and the family's name.
-    component FamilyTile: Node {
-        id: tile
-        property string title: ""
-        property string subtitle: ""
-        property var cards: []
-        property real cardScale: 1
-        PictureItem {
-            source: Theme.tableFelt
-            radius: 36
-            outlineColor: Theme.gold
-            outlineWidth: 8
-            shadow: 22
-        }
-        Node {
-            anchoredPosition: Qt.point(0, tile.height * 0.1)
-            sizeDelta: Qt.point(10, 10)
-            Repeater {
-                model: tile.cards
-                Card {
-                    required property var modelData
-                    required property int index
-                    suit: modelData[0]
-                    rank: modelData[1]
-                    pivot: Qt.point(0.5, 0)
-                    anchoredPosition: Qt.point((index - (tile.cards.length - 1) / 2) * 56 * tile.cardScale,
-                                               -150 * tile.cardScale)
-                    nodeRotation: -(index - (tile.cards.length - 1) / 2) * 14
-                    sizeDelta: Qt.point(170 * tile.cardScale, 242 * tile.cardScale)
-                }
-            }
-        }
-        Node {
+    // A slot of the family carousel: the family's picture, and its name on the picture's band. The
+    // carousel sets both.
+    component FamilySlot: Node {
+        sizeDelta: Qt.point(440, 516)
+        PictureItem { source: "GameFamilies/Trix"; preserveAspect: true; shadow: 18 }
+        Label {
+            name: "TXT_GameMode"
+            text: "تريكس"
+            pixelSize: 50 // 31 when the slot stands at a side
+            bold: true
+            color: Theme.goldLight
+            horizontalAlignment: Text.AlignHCenter
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 0)
             pivot: Qt.point(0.5, 0)
-            anchoredPosition: Qt.point(0, 40)
-            sizeDelta: Qt.point(-40, tile.subtitle === "" ? 120 : 190)
-            PictureItem { color: Theme.withAlpha(Theme.walnutDeep, 0.82); radius: 26; outlineColor: Theme.withAlpha(Theme.gold, 0.7); outlineWidth: 2 }
-            Label {
-                anchorMin: Qt.point(0, 1)
-                anchorMax: Qt.point(1, 1)
-                pivot: Qt.point(0.5, 1)
-                sizeDelta: Qt.point(-20, 110)
-                text: tile.title
-                pixelSize: 50
-                bold: true
-                color: Theme.goldLight
-                horizontalAlignment: Text.AlignHCenter
-            }
-            Label {
-                active: tile.subtitle !== ""
-                anchorMin: Qt.point(0, 0)
-                anchorMax: Qt.point(1, 0)
-                pivot: Qt.point(0.5, 0)
-                anchoredPosition: Qt.point(0, 10)
-                sizeDelta: Qt.point(-20, 76)
-                text: tile.subtitle
-                pixelSize: Theme.secondaryText
-                color: Theme.textLight
-                horizontalAlignment: Text.AlignHCenter
-            }
+            anchoredPosition: Qt.point(0, 22)
+            sizeDelta: Qt.point(-60, 104)
+        }
+    }
+
+    // A way into play on the feature carousel: a walnut board in a gold frame with its emblem.
+    component FeatureFace: Node {
+        id: face
+        property string emblem: ""
+        property string caption: ""
+        property string note: ""
+        property color captionColor: Theme.goldLight
+        property color noteColor: Theme.textMuted
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        Node {
+            anchorMin: Qt.point(0.5, 1)
+            anchorMax: Qt.point(0.5, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -34)
+            sizeDelta: Qt.point(face.height * 0.46, face.height * 0.46)
+            PictureItem { source: face.emblem; preserveAspect: true }
+        }
+        Label {
+            text: face.caption
+            pixelSize: Math.min(46, Math.round(face.width * 0.125)) // one line also at the sides
+            bold: true
+            color: face.captionColor
+            horizontalAlignment: Text.AlignHCenter
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 0)
+            pivot: Qt.point(0.5, 0)
+            anchoredPosition: Qt.point(0, face.note === "" ? 40 : 92)
+            sizeDelta: Qt.point(-30, 90)
+        }
+        Label {
+            active: face.note !== ""
+            text: face.note
+            pixelSize: Theme.smallestText
+            color: face.noteColor
+            horizontalAlignment: Text.AlignHCenter
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 0)
+            pivot: Qt.point(0.5, 0)
+            anchoredPosition: Qt.point(0, 34)
+            sizeDelta: Qt.point(-30, 60)
         }
     }
 
@@ -182,45 +183,37 @@ CanvasNode {
         bold: true
         color: Theme.goldLight
         horizontalAlignment: Text.AlignHCenter
-        anchoredPosition: Qt.point(0, 665)
-        sizeDelta: Qt.point(900, 100)
+        anchoredPosition: Qt.point(0, 680)
+        sizeDelta: Qt.point(900, 104)
     }
 
-    // The family carousel: the chosen family in front, the others at its sides.
+    // The family carousel: the chosen family in front, its neighbours at its sides. A swipe or a tap on
+    // a side picture turns it.
     Node {
         name: "PNL_GameFamilies"
-        anchoredPosition: Qt.point(0, 215)
-        sizeDelta: Qt.point(1080, 780)
-        FamilyTile {
+        raycastTarget: true
+        anchoredPosition: Qt.point(0, 345)
+        sizeDelta: Qt.point(1080, 580)
+        PictureItem { color: "transparent" }
+        FamilySlot {
             name: "IMG_GameMode_Left"
-            title: "تريكس"
-            cards: [["Hearts", "K"], ["Spades", "Q"], ["Diamonds", "J"]]
-            cardScale: 0.62
-            anchoredPosition: Qt.point(-400, 0)
-            sizeDelta: Qt.point(300, 560)
-            nodeScale: 1
+            anchoredPosition: Qt.point(-365, -20)
+            nodeScale: 0.62
         }
-        FamilyTile {
+        FamilySlot {
             name: "IMG_GameMode_Right"
-            title: "كونكان"
-            cards: [["Clubs", "7"], ["Clubs", "8"], ["Clubs", "9"]]
-            cardScale: 0.62
-            anchoredPosition: Qt.point(400, 0)
-            sizeDelta: Qt.point(300, 560)
+            anchoredPosition: Qt.point(365, -20)
+            nodeScale: 0.62
         }
-        FamilyTile {
+        FamilySlot {
             name: "IMG_GameMode_Center"
-            title: "طرنيب"
-            subtitle: "41 و 61 نقطة"
-            cards: [["Spades", "A"], ["Hearts", "K"], ["Clubs", "Q"], ["Diamonds", "J"]]
-            sizeDelta: Qt.point(600, 780)
         }
     }
 
-    // Which of the three the carousel shows.
+    // The centre of the carousel is the family chosen.
     Node {
         name: "PNL_CarouselDots"
-        anchoredPosition: Qt.point(0, -232)
+        anchoredPosition: Qt.point(0, 30)
         sizeDelta: Qt.point(160, 30)
         Repeater {
             model: 3
@@ -233,33 +226,83 @@ CanvasNode {
         }
     }
 
-    GoldButton {
-        name: "FreeTable_Button " // with its trailing blank, as the launcher looks for it
-        text: "طاولة مجانية"
-        quiet: true
-        anchoredPosition: Qt.point(-262, -405)
-        sizeDelta: Qt.point(500, 160)
+    // Concan is not playable yet: this shows for a moment when it is picked.
+    Node {
+        name: "SOON"
+        active: false
+        raycastTarget: true
+        anchoredPosition: Qt.point(0, 345)
+        sizeDelta: Qt.point(760, 300)
+        PictureItem { color: Theme.withAlpha(Theme.walnutDeep, 0.94); radius: Theme.panelRadius; outlineColor: Theme.gold; outlineWidth: 5; shadow: Theme.panelShadow }
+        Label {
+            text: "قريباً"
+            pixelSize: 84
+            bold: true
+            color: Theme.goldLight
+            horizontalAlignment: Text.AlignHCenter
+            anchoredPosition: Qt.point(0, 50)
+            sizeDelta: Qt.point(680, 120)
+        }
+        Label {
+            text: "الكونكان في الطريق إليكم"
+            pixelSize: Theme.bodyText
+            color: Theme.textLight
+            horizontalAlignment: Text.AlignHCenter
+            anchoredPosition: Qt.point(0, -70)
+            sizeDelta: Qt.point(680, 80)
+        }
     }
-    GoldButton {
-        name: "BTN_EliteTable"
-        text: "طاولات النخبة"
-        anchoredPosition: Qt.point(262, -405)
-        sizeDelta: Qt.point(500, 160)
-    }
-    GoldButton {
-        name: "BTN_Tournaments"
-        text: "البطولات"
-        quiet: true
-        anchoredPosition: Qt.point(0, -615)
-        sizeDelta: Qt.point(1024, 150)
-        Badge {
-            text: "جديد"
-            tone: "red"
-            family: Theme.arabicFont
-            anchorMin: Qt.point(0, 0.5)
-            anchorMax: Qt.point(0, 0.5)
-            pivot: Qt.point(0, 0.5)
-            anchoredPosition: Qt.point(40, 4)
+
+    // The ways into play: the elite tables in the centre as the lobby opens, the tournaments on the left
+    // and the free table on the right. A swipe turns them; only the centre one can be used.
+    Node {
+        name: "PNL_LobbyFeatureCarousel"
+        raycastTarget: true
+        anchoredPosition: Qt.point(0, -335)
+        sizeDelta: Qt.point(1080, 470)
+        PictureItem { color: "transparent" }
+        GoldButton {
+            name: "BTN_Tournaments"
+            quiet: true
+            anchoredPosition: Qt.point(-378, -24)
+            sizeDelta: Qt.point(300, 330)
+            FeatureFace { emblem: Theme.emblem; caption: "البطولات"; note: "16 لاعباً" }
+            Badge {
+                text: "جديد"
+                tone: "red"
+                family: Theme.arabicFont
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(0, 1)
+                pivot: Qt.point(0, 1)
+                anchoredPosition: Qt.point(14, -14)
+            }
+        }
+        Node {
+            name: "BTN_FreeTable"
+            anchoredPosition: Qt.point(378, -24)
+            sizeDelta: Qt.point(300, 330)
+            GoldButton {
+                name: "FreeTable_Button " // with its trailing blank, as the launcher looks for it
+                quiet: true
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                sizeDelta: Qt.point(0, 0)
+                FeatureFace { emblem: Theme.cardBack; caption: "طاولة مجانية"; note: "بلا رسوم" }
+            }
+        }
+        GoldButton {
+            id: eliteButton
+            name: "BTN_EliteTable"
+            anchoredPosition: Qt.point(0, 0)
+            sizeDelta: Qt.point(440, 440)
+            // Dark on the bright face; light on it when it stands faded at a side.
+            FeatureFace {
+                emblem: Theme.coin
+                caption: "طاولات النخبة"
+                note: "العب على جوائز"
+                captionColor: eliteButton.greyed ? Theme.ivory : Theme.ink
+                noteColor: eliteButton.greyed ? Theme.ivoryShade : Theme.walnut
+            }
         }
     }
 
@@ -269,38 +312,38 @@ CanvasNode {
         name: "Panelfreebt"
         active: false
         title: "طاولة مجانية"
-        anchoredPosition: Qt.point(0, 190)
-        sizeDelta: Qt.point(1080, 820)
+        anchoredPosition: Qt.point(0, 330)
+        sizeDelta: Qt.point(1060, 600)
 
         component FreeOption: ButtonNode {
             id: option
             property string caption: ""
             raycastTarget: true
-            sizeDelta: Qt.point(460, 540)
+            sizeDelta: Qt.point(344, 404)
             PictureItem { source: "ModeOptions/TrixComplex"; radius: 30; outlineColor: Theme.gold; outlineWidth: 5; shadow: 14 }
             Label {
                 name: option.name === "BTN_Free_Fast" ? "TXT_Free_Fast" : "TXT_Free_Classic"
                 text: option.caption
-                pixelSize: Theme.buttonText
+                pixelSize: 34
                 bold: true
                 color: Theme.goldLight
                 horizontalAlignment: Text.AlignHCenter
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 0)
                 pivot: Qt.point(0.5, 0)
-                anchoredPosition: Qt.point(0, 24)
-                sizeDelta: Qt.point(-50, 110)
+                anchoredPosition: Qt.point(0, 16)
+                sizeDelta: Qt.point(-20, 86)
             }
         }
         FreeOption {
             name: "BTN_Free_Classic"
             caption: "تريكس"
-            anchoredPosition: Qt.point(-240, -10)
+            anchoredPosition: Qt.point(-200, -6)
         }
         FreeOption {
             name: "BTN_Free_Fast"
             caption: "تريكس كومبلكس"
-            anchoredPosition: Qt.point(240, -10)
+            anchoredPosition: Qt.point(200, -6)
         }
     }
 

@@ -126,8 +126,8 @@ TEST_F(FreeEntry, TheExitEndsTheSearchAndNoTableIsJoinedAfterwards)
 TEST_F(FreeEntry, ALobbyWithoutTheDesignedChoiceBuildsOneWhoseButtonsStartTheFamilysModes)
 {
     SignIn(QStringLiteral("lina"));
+    OpenLobby(); // the lobby stores its family carousel's first
     Session().SetSelectedGameMode(TarneebGameMode::Concan);
-    OpenLobby();
     Runtime().Destroy(*Find(u"BTN_Free_Classic"));
     world.RunFor(0.1);
 
