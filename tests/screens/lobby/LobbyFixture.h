@@ -33,9 +33,11 @@ inline QString LobbyShot(const QString& name)
 class LobbyTest : public TableServerTest
 {
 protected:
-    // Without the backend's tables played, a table's room opens only when the test starts its server.
-    explicit LobbyTest(bool playBackendTables = true)
+    // Without the backend's tables played, a table's room opens only when the test starts its server. A new
+    // account's wallet holds startingCoins.
+    explicit LobbyTest(bool playBackendTables = true, qint64 startingCoins = 100)
     {
+        world.SetStartingCoins(startingCoins);
         if (playBackendTables)
             world.PlayBackendTables(App::ProgramInstallers());
         device = &world.AddBackendDevice(false);
