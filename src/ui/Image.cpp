@@ -23,6 +23,12 @@ void Image::SetSprite(const QString& name)
         _item->SetSource(name);
 }
 
+void Image::SetPicture(std::shared_ptr<const Picture> picture)
+{
+    if (_item)
+        _item->SetPicture(std::move(picture));
+}
+
 void Image::SetColor(const QColor& color)
 {
     if (_item)

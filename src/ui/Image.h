@@ -20,6 +20,9 @@ public:
 
     QString Sprite() const { return _item ? _item->Source() : QString(); }
     void SetSprite(const QString& name);
+    // A picture made at run time, shown in place of the sprite; none shows the sprite again.
+    void SetPicture(std::shared_ptr<const Picture> picture);
+    std::shared_ptr<const Picture> ShownPicture() const { return _item ? _item->ShownPicture() : nullptr; }
     QColor Color() const { return _item ? _item->Color() : QColor(); }
     void SetColor(const QColor& color);
     void SetPreserveAspect(bool preserve);

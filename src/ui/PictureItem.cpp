@@ -33,6 +33,10 @@ void PictureItem::SetSource(const QString& source)
 {
     Change(_source, source);
 }
+void PictureItem::SetPicture(std::shared_ptr<const Picture> picture)
+{
+    Change(_picture, picture);
+}
 void PictureItem::SetColor(const QColor& color)
 {
     Change(_color, color);
@@ -92,7 +96,7 @@ Engine::Runtime* PictureItem::RuntimeOf() const
 bool PictureItem::HasPicture() const
 {
     Engine::Runtime* runtime = RuntimeOf();
-    return runtime && !_source.isEmpty() && Picture::Load(*runtime, _source);
+    return _picture || (runtime && !_source.isEmpty() && Picture::Load(*runtime, _source));
 }
 
 QSize PictureItem::ShownPixels() const
@@ -192,7 +196,9 @@ QImage PictureItem::Render(QSize pixels) const
     painter.setClipPath(clip);
 
     Engine::Runtime* runtime = RuntimeOf();
-    const auto picture = runtime && !_source.isEmpty() ? Picture::Load(*runtime, _source) : nullptr;
+    const auto picture = _picture                        ? _picture
+                         : runtime && !_source.isEmpty() ? Picture::Load(*runtime, _source)
+                                                         : nullptr;
     if (picture)
     {
         // The picture is drawn on a layer of its own, so that a tint multiplies its colours and keeps its

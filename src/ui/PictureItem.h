@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <memory>
+
 namespace Velkaro::Engine
 {
 class Runtime;
@@ -47,6 +49,9 @@ public:
 
     QString Source() const { return _source; }
     void SetSource(const QString& source);
+    // A picture made at run time (a downloaded one), drawn in place of the source; none goes back to it.
+    void SetPicture(std::shared_ptr<const Picture> picture);
+    const std::shared_ptr<const Picture>& ShownPicture() const { return _picture; }
     QColor Color() const { return _color; }
     void SetColor(const QColor& color);
     bool PreserveAspect() const { return _preserveAspect; }
@@ -90,6 +95,7 @@ private:
     QSize ShownPixels() const;
 
     QString _source;
+    std::shared_ptr<const Picture> _picture;
     QColor _color = Qt::white;
     bool _preserveAspect = false;
     double _radius = 0;
