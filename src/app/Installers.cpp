@@ -14,9 +14,17 @@
 #include "screens/common/ScreensForLauncher.h"
 #include "screens/common/SignInScreens.h"
 #include "screens/common/StoredSessionAutoLoginGuard.h"
+#include "screens/lobby/ConcanComingSoonUI.h"
+#include "screens/lobby/GameModeCarouselUI.h"
+#include "screens/lobby/GameModeSelector.h"
+#include "screens/lobby/LobbyFeatureCarouselUI.h"
 #include "screens/lobby/LobbyReturnToTablePromptUI.h"
+#include "screens/lobby/OmbrelPaidTablePanel.h"
+#include "screens/lobby/PlayerSummaryView.h"
 #include "screens/lobby/SearchingTableExitButtonBinder.h"
 #include "screens/lobby/SearchingTableSpinnerUI.h"
+#include "screens/lobby/TableModeOptionSpriteSwitcher.h"
+#include "screens/lobby/chests/ChestUiBootstrapper.h"
 #include "screens/table/GameTableBackgroundExtender.h"
 #include "screens/table/TableBackgroundAuthorityRelease.h"
 #include "screens/table/TableLeaveButtonBinder.h"
@@ -27,6 +35,9 @@
 #include "screens/table/TableWalletBalanceUI.h"
 #include "screens/table/TableWinnerPotUI.h"
 #include "screens/table/TournamentTableProgressUI.h"
+#include "screens/tournament/TournamentLobbyUI.h"
+#include "screens/wallet/RechargePanelUI.h"
+#include "screens/wallet/WithdrawalPanelUI.h"
 #include "table/referee/TableAuthorityState.h"
 #include "ui/AvatarSpriteResolver.h"
 #include "ui/FixedAspectViewport.h"
@@ -86,6 +97,29 @@ constexpr std::array Installers = {
                       &UI::SearchingTableSpinnerUI::InstallBootstrapper},
     Engine::Installer{LoadPoint::AfterSceneLoad, "SearchingTableExitButtonBinder.InstallBootstrapper",
                       &UI::SearchingTableExitButtonBinder::InstallBootstrapper},
+    // The lobby itself: the player's name and coins, the Concan notice (hidden as the lobby loads) and the
+    // plain mode buttons, the family carousel (which stores its family first), the option pictures and
+    // the carousel of the ways into play.
+    Engine::Installer{LoadPoint::AfterSceneLoad, "PlayerSummaryView.InstallForCurrentScene",
+                      &UI::PlayerSummaryView::InstallForCurrentScene},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "ConcanComingSoonUI.Install", &UI::ConcanComingSoonUI::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "GameModeSelector.InstallForCurrentScene",
+                      &UI::GameModeSelector::InstallForCurrentScene},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "GameModeCarouselUI.InstallForCurrentScene",
+                      &UI::GameModeCarouselUI::InstallForCurrentScene},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TableModeOptionSpriteSwitcher.InstallForCurrentScene",
+                      &UI::TableModeOptionSpriteSwitcher::InstallForCurrentScene},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "LobbyFeatureCarouselUI.InstallForCurrentScene",
+                      &UI::LobbyFeatureCarouselUI::InstallForCurrentScene},
+    // The paid tables: the elite options, the fee cards and the paid start.
+    Engine::Installer{LoadPoint::AfterSceneLoad, "OmbrelPaidTablePanel.Install", &UI::OmbrelPaidTablePanel::Install},
+    // The lobby's tournament: registration, its waiting panel and the way into its match tables.
+    Engine::Installer{LoadPoint::AfterSceneLoad, "TournamentLobbyUI.Install", &UI::TournamentLobbyUI::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "ChestUiBootstrapper.Initialize",
+                      &UI::ChestUiBootstrapper::Initialize},
+    // The lobby's wallet: the deposit and withdrawal panels on their hosts.
+    Engine::Installer{LoadPoint::AfterSceneLoad, "RechargePanelUI.Install", &UI::RechargePanelUI::Install},
+    Engine::Installer{LoadPoint::AfterSceneLoad, "WithdrawalPanelUI.Install", &UI::WithdrawalPanelUI::Install},
     // The table scene's way in and out.
     Engine::Installer{LoadPoint::AfterSceneLoad, "TournamentTableProgressUI.Install",
                       &UI::TournamentTableProgressUI::Install},

@@ -251,7 +251,7 @@ bool TableGameOverUI::TryKeepTournamentWinner(const OstrelTable::TarneebGameStat
     {
         HoldForTournamentFinal();
         // The tournament view shows the qualified player the wait for the final.
-        TournamentTableProgressUI::FlagsOf(runtime).isWinnerWaiting = true;
+        TournamentTableProgressUI::BeginWinnerWait(runtime);
         return true;
     }
     return false;

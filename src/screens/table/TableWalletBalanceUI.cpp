@@ -215,7 +215,13 @@ void TableWalletBalanceUI::RefreshWalletFromBackend(bool force, const QString& r
 void TableWalletBalanceUI::OnWalletLoaded(Backend::WalletDto wallet)
 {
     _walletRequestInProgress = false;
-    const int balance = wallet.balance.value_or(0);
+    // A reply without a balance says nothing of the wallet: the stored one stays.
+    if (!wallet.balance)
+    {
+        RunQueuedWalletRefresh();
+        return;
+    }
+    const int balance = *wallet.balance;
     if (App::GameSession* session = App::GameSession::Instance(GetRuntime()))
         session->SetWalletBalance(balance);
     SetBalance(balance, true);
