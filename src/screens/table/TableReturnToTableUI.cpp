@@ -99,7 +99,13 @@ const Table::TableSeatState* TableReturnToTableUI::FindLocalSeat() const
 void TableReturnToTableUI::Refresh()
 {
     const Table::TableSeatState* local = FindLocalSeat();
-    if (_panel && local && local->occupantType == Table::TableSeatOccupantType::Human && local->isAutoControlled)
+    // Once the game is over there is nothing left to play by hand, and the panel would stand over the
+    // game's end (or a finalist's wait).
+    const OstrelTableSession* session = _session.Get();
+    const OstrelTable::TarneebGameState* game = session ? session->GameState() : nullptr;
+    const bool over = game && game->gamePhase == OstrelTable::GamePhase::GameOver;
+    if (_panel && local && local->occupantType == Table::TableSeatOccupantType::Human && local->isAutoControlled &&
+        !over)
         Show();
     else
         Hide();

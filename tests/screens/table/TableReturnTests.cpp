@@ -108,5 +108,24 @@ TEST_F(TableReturn, ThePanelOfAutomaticPlayShowsForTheLocalSeatAndItsButtonGives
     EXPECT_FALSE(IsShown(u"UI_ReturnToTablePanel"));
 }
 
+TEST_F(TableReturn, ThePanelOfAutomaticPlayGoesOnceTheGameIsOver)
+{
+    OpenPlayer(QStringLiteral("hiba"), QStringLiteral("هبة"));
+    ASSERT_TRUE(SitAtFreeTable());
+    ASSERT_TRUE(world.RunUntil([&] { return LocalSeat() && LocalSeat()->isAutoControlled; }, 300));
+    world.RunFor(0.1);
+    EXPECT_TRUE(IsShown(u"UI_ReturnToTablePanel"));
+
+    // The referee plays the seat to the end of the game: nothing is left to take back.
+    const auto over = [&] {
+        const OstrelTable::TarneebGameState* game = Session().GameState();
+        return game && game->gamePhase == OstrelTable::GamePhase::GameOver;
+    };
+    ASSERT_TRUE(world.RunUntil(over, 3600));
+    world.RunFor(0.1);
+    EXPECT_TRUE(LocalSeat() && LocalSeat()->isAutoControlled);
+    EXPECT_FALSE(IsShown(u"UI_ReturnToTablePanel"));
+}
+
 } // namespace
 } // namespace Velkaro::Testing
