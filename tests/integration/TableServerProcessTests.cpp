@@ -58,7 +58,14 @@ TEST(TableServerProcess, TablesArePlayedByChildrenThatDieWithTheirTableOrTheBack
     const qint64 freePid = ServerPid(backend, freeKey);
     ASSERT_NE(freePid, 0) << backend.Output().toStdString();
     EXPECT_TRUE(IsProcessAlive(freePid));
-    const QString commandLine = CommandLine(freePid);
+    // Until the child has replaced itself with the table server, its command line is the backend's.
+    QString commandLine;
+    PumpUntil(
+        [&] {
+            commandLine = CommandLine(freePid);
+            return commandLine.contains(u"-vkrDedicatedServer");
+        },
+        10'000);
     EXPECT_TRUE(
         commandLine.contains(QStringLiteral("-vkrDedicatedServer -vkrRoom %1 -vkrGameMode Classic").arg(freeKey)))
         << commandLine.toStdString();
