@@ -3,6 +3,7 @@
 #include "account/ClientDebugLogger.h"
 #include "account/GameSession.h"
 #include "backend/BackendClient.h"
+#include "screens/common/BalanceCount.h"
 #include "screens/table/TableSceneObjects.h"
 #include "screens/table/TableViewLookup.h"
 #include "table/session/OstrelTableSession.h"
@@ -263,28 +264,9 @@ void TableWalletBalanceUI::SetBalance(int balance, bool animate)
 
 Engine::Routine TableWalletBalanceUI::AnimateBalance(Engine::Handle<TableWalletBalanceUI> self, int from, int to)
 {
-    TableWalletBalanceUI* view = self.Get();
-    if (!view)
-        co_return;
-    const double duration = std::max(0.05, view->balanceCountSeconds);
-    double elapsed = 0;
-    while (true)
-    {
-        view = self.Get();
-        if (!view)
-            co_return;
-        if (elapsed >= duration)
-        {
-            view->WriteBalance(to);
-            view->_balanceCountRoutine = {};
-            co_return;
-        }
-        elapsed += view->GetRuntime().GetClock().UnscaledDeltaTime();
-        const double t = std::clamp(elapsed / duration, 0.0, 1.0);
-        const double eased = 1 - std::pow(1 - t, 3); // fast at first, slowing towards the end
-        view->WriteBalance(int(std::nearbyint(from + (double(to) - from) * eased)));
-        co_await Engine::NextFrame();
-    }
+    const double seconds = self ? self->balanceCountSeconds : 0;
+    return CountBalance(self, from, to, seconds,
+                        [](TableWalletBalanceUI& view, int figure) { view.WriteBalance(figure); });
 }
 
 void TableWalletBalanceUI::WriteBalance(int balance)
