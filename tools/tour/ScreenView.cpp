@@ -55,6 +55,14 @@ QString ScreenView::TextOf(QStringView name) const
     return text ? text->Value() : QString();
 }
 
+QString ScreenView::TextUnder(QStringView panel, QStringView name) const
+{
+    Engine::Object* root = Shown(panel);
+    Engine::Object* object = root ? UI::FindLiveUnder(*root, name) : nullptr;
+    const UI::Text* text = object && IsOnScreen(*object) ? UI::TextOn(object) : nullptr;
+    return text ? text->Value() : QString();
+}
+
 std::vector<Engine::Object*> ScreenView::LiveButtonsUnder(QStringView panel) const
 {
     std::vector<Engine::Object*> live;

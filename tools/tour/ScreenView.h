@@ -34,6 +34,8 @@ public:
     bool IsShown(QStringView name) const { return Shown(name) != nullptr; }
     // The text on a shown object (or the first below it); empty when it is not shown.
     QString TextOf(QStringView name) const;
+    // The same for the object of that name under a shown panel, where other panels reuse the name.
+    QString TextUnder(QStringView panel, QStringView name) const;
     // The shown buttons under a shown object that take taps now, in designed order.
     std::vector<Engine::Object*> LiveButtonsUnder(QStringView panel) const;
     // The hand row, left to right.

@@ -264,6 +264,13 @@ void TablePlayer::WatchSentCard(const ScreenView& view)
     if (!_sent)
         return;
     const double since = Now() - _sent->at;
+    // Past the hand's own restore, or once a new deal has filled the hand again, the card is no longer
+    // watched: the same card may well be dealt again.
+    if (since > 2 * ReturnAfterSeconds || int(view.Hand().size()) > _sent->handSize)
+    {
+        _sent.reset();
+        return;
+    }
     if (Holds(view.Hand(), _sent->cardId))
     {
         ++_counts.cardsCameBack;
@@ -271,10 +278,7 @@ void TablePlayer::WatchSentCard(const ScreenView& view)
                       .arg(CardName(_sent->cardId))
                       .arg(since, 0, 'f', 2));
         _sent.reset();
-        return;
     }
-    if (since > 2 * ReturnAfterSeconds)
-        _sent.reset();
 }
 
 } // namespace Velkaro::Testing

@@ -1,6 +1,5 @@
 #include "tour/TourRoad.h"
 
-#include "account/GameSession.h"
 #include "support/ui/ScreenDriver.h"
 
 namespace Velkaro::Testing
@@ -30,6 +29,11 @@ TourRoad::TourRoad(Engine::Runtime& runtime, ScreenDriver& screen, TourLog& log,
     : _runtime(runtime), _screen(screen), _log(log), _mode(mode), _account(std::move(account)),
       _player(runtime, screen, log)
 {
+}
+
+void TourRoad::VisitLobbyFirst(const QString& depositReference)
+{
+    _lobbyVisit = std::make_unique<LobbyVisit>(_runtime, _screen, _log, depositReference);
 }
 
 double TourRoad::Now() const
@@ -131,23 +135,36 @@ void TourRoad::InLobby(const ScreenView& view)
     }
     if (view.IsShown(u"SearchingTablePanelfree"))
         return;
+    if (_lobbyVisit && !_lobbyVisit->IsDone())
+    {
+        _lobbyVisit->Step(view);
+        return;
+    }
     if (view.IsShown(u"Panelfreebt"))
     {
         if (Once(QStringLiteral("choose mode")))
             Tap(FreeButtonOf(_mode));
         return;
     }
-    // The lobby's family choice has no control of its own yet: the player's family is chosen for it.
-    App::GameSession& session = App::GameSession::EnsureExists(_runtime);
-    const auto family = session.TryGetSelectedGameMode();
-    if (IsTarneeb(_mode) != (family && IsTarneeb(*family)))
-    {
-        session.SetSelectedGameMode(_mode);
-        _log.Line(QStringLiteral("the lobby's family set to that of ") +
-                  QString::fromLatin1(OstrelTable::ModeName(_mode).data()));
-    }
+    if (!ChooseFamily(view))
+        return;
     if (Once(QStringLiteral("open free tables")))
         Tap(u"FreeTable_Button ");
+}
+
+bool TourRoad::ChooseFamily(const ScreenView& view)
+{
+    const QString family = IsTarneeb(_mode) ? QStringLiteral("طرنيب") : QStringLiteral("تريكس");
+    if (LobbyVisit::CentreFamily(view) == family)
+        return true;
+    // The carousel writes the family into the session at the end of its turn, when the captions change.
+    const QStringView side = LobbyVisit::SideShowing(view, family);
+    if (!side.isEmpty() && Once(QStringLiteral("choose family")))
+    {
+        _log.Line(QStringLiteral("the family %1 chosen by a tap on its picture").arg(family));
+        Tap(side);
+    }
+    return false;
 }
 
 void TourRoad::NoteDeal(const ScreenView& view)

@@ -1,7 +1,8 @@
 // quenzal-tour: the real client, without a window on a screen, against a real quenzal-local and its
 // table servers on loopback under a fast clock. By pointer events alone it registers a new player,
-// takes a free table, plays a whole game to its end and reaches the lobby again, printing a line and
-// saving a screenshot for each new state of the screen.
+// visits every panel of the lobby (a deposit among them), takes a free table, plays a whole game to its
+// end and reaches the lobby again, printing a line and saving a screenshot for each new state of the
+// screen.
 //
 //   quenzal-tour [--out DIR] [--rate N] [--mode TrixComplex|Trix|FortyOne|Classic] [--timeout SECONDS]
 //
@@ -148,6 +149,7 @@ int RunTour(QGuiApplication& application, const Options& options)
                   TourAccount{.username = QStringLiteral("tour_") + suffix,
                               .displayName = QStringLiteral("جولة الاختبار الطويلة ") + suffix,
                               .password = QStringLiteral("tour-pass-") + suffix});
+    road.VisitLobbyFirst(QStringLiteral("0xtour") + suffix);
 
     bool stopped = false;
     const Engine::StopSignals stopSignals([&](int) { stopped = true; });
