@@ -227,6 +227,26 @@ void GameModeCarouselUI::ApplyLayout()
     for (Slot& slot : _slots)
         ApplyState(slot, slot.rest);
     ApplySiblingOrderForTransition(currentGameMode, currentGameMode);
+    LightDotOfMode();
+}
+
+void GameModeCarouselUI::LightDotOfMode()
+{
+    // The dots under the families, one a family in the ring's order: the chosen one larger and lit.
+    const QColor lit(0xec, 0xc9, 0x73);
+    const QColor unlit(0xfb, 0xf6, 0xe9, 115);
+    const auto chosen = std::ranges::find(Modes, currentGameMode) - Modes.begin();
+    for (int index = 0; index < int(Modes.size()); ++index)
+    {
+        Engine::Object* dot = FindActiveFirst(GetRuntime(), QStringLiteral("IMG_CarouselDot_%1").arg(index));
+        if (!dot)
+            continue;
+        const bool isChosen = index == chosen;
+        if (RectTransform* rect = dot->GetComponent<RectTransform>())
+            rect->SetSizeDelta(isChosen ? QPointF(28, 28) : QPointF(20, 20));
+        if (Image* image = dot->GetComponent<Image>())
+            image->SetColor(isChosen ? lit : unlit);
+    }
 }
 
 void GameModeCarouselUI::ApplySiblingOrderForTransition(GameMode previous, GameMode target)

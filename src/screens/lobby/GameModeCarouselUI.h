@@ -91,6 +91,7 @@ public:
     void SwipeNext();
     void SwipePrevious();
     void ApplyLayout();
+    void LightDotOfMode();
     // Every slot back to rest, animated.
     void AnimateToLayout();
     GameMode GetLeftMode() const { return GetModeOffset(currentGameMode, -1); }

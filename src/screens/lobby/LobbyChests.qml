@@ -101,7 +101,7 @@ Node {
                 name: "PanelPNL_EliteChestStarTrack"
                 active: false
                 raycastTarget: true
-                anchoredPosition: Qt.point(0, 262)
+                anchoredPosition: Qt.point(0, -170)
                 sizeDelta: Qt.point(600, 250)
                 PictureItem { color: Theme.walnutDeep; gradientTo: Theme.walnutDark; radius: 30; outlineColor: Theme.gold; outlineWidth: 4; shadow: 16 }
                 Label {

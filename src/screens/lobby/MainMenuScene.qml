@@ -217,11 +217,13 @@ CanvasNode {
         sizeDelta: Qt.point(160, 30)
         Repeater {
             model: 3
+            // Lit by the family carousel for the family it shows.
             Node {
                 required property int index
+                name: "IMG_CarouselDot_" + index
                 anchoredPosition: Qt.point((index - 1) * 50, 0)
-                sizeDelta: Qt.point(index === 1 ? 28 : 20, index === 1 ? 28 : 20)
-                PictureItem { color: index === 1 ? Theme.goldLight : Theme.withAlpha(Theme.ivory, 0.45); radius: 14 }
+                sizeDelta: Qt.point(20, 20)
+                PictureItem { color: Theme.withAlpha(Theme.ivory, 0.45); radius: 14 }
             }
         }
     }
