@@ -201,7 +201,8 @@ Node {
         Panel {
             name: "RechargeBoard"
             title: "شحن الرصيد"
-            sizeDelta: Qt.point(1040, 2040)
+            anchoredPosition: Qt.point(0, 100)
+            sizeDelta: Qt.point(1040, 1840)
 
             CloseCross { name: "CloseRechargePanelButton" }
 
@@ -210,7 +211,7 @@ Node {
                 pixelSize: Theme.secondaryText
                 color: Theme.textMuted
                 horizontalAlignment: Text.AlignHCenter
-                anchoredPosition: Qt.point(0, 850)
+                anchoredPosition: Qt.point(0, 750)
                 sizeDelta: Qt.point(920, 60)
             }
             MethodTile {
@@ -218,31 +219,31 @@ Node {
                 title: "شام كاش"
                 subtitle: "Sham Cash"
                 tone: "#1d6b4a"
-                anchoredPosition: Qt.point(0, 690)
+                anchoredPosition: Qt.point(0, 590)
             }
             MethodTile {
                 name: "SyriatelCashRechargeButton"
                 title: "سيريتل كاش"
                 subtitle: "Syriatel Cash"
                 tone: "#9b2335"
-                anchoredPosition: Qt.point(310, 690)
+                anchoredPosition: Qt.point(310, 590)
             }
             MethodTile {
                 name: "UsdtRechargeButton"
                 title: "تيثر"
                 subtitle: "USDT"
                 tone: "#1f6f78"
-                anchoredPosition: Qt.point(-310, 690)
+                anchoredPosition: Qt.point(-310, 590)
             }
             Feedback {
                 name: "text log"
-                anchoredPosition: Qt.point(0, 540)
+                anchoredPosition: Qt.point(0, 440)
             }
 
             // How a deposit goes, while no method is chosen.
             Node {
                 name: "RechargeHowTo"
-                anchoredPosition: Qt.point(0, -120)
+                anchoredPosition: Qt.point(0, -220)
                 sizeDelta: Qt.point(920, 1000)
                 PictureItem { color: Theme.withAlpha(Theme.walnutDeep, 0.7); radius: 30; outlineColor: Theme.withAlpha(Theme.gold, 0.6); outlineWidth: 2 }
                 Label {
@@ -284,7 +285,7 @@ Node {
             Node {
                 name: "RechargePaymentDetailsPanel"
                 active: false
-                anchoredPosition: Qt.point(0, -200)
+                anchoredPosition: Qt.point(0, -300)
                 sizeDelta: Qt.point(920, 1400)
 
                 Label {
