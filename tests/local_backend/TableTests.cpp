@@ -131,6 +131,34 @@ TEST_F(TableTest, SeatsStillOpenAfterTheFillDelayGoToHouseAccounts)
     EXPECT_EQ(launcher.started.size(), 1u);
 }
 
+TEST_F(TableTest, AFreeTableWhoseServerReportsTheGameOverEndsAndOffersNoWayBack)
+{
+    const Account player = Players(1)[0];
+    const QString key = Joined(JoinFree(player)).tableKey;
+    Wait(5);
+    ASSERT_TRUE(Joined(Call("GET", "/api/tables/active", player.token)).active);
+
+    const QByteArray report = QStringLiteral(R"({"tableKey":"%1","roomName":"%1","gameMode":"FortyOne","status":"%2"})")
+                                  .arg(key, QStringLiteral("playing"))
+                                  .toUtf8();
+    // A round's report changes nothing; a player cannot end a table that a server hosts.
+    EXPECT_EQ(Call("POST", "/admin-table-monitor/upsert", MonitorToken, report).status, 200);
+    EXPECT_EQ(
+        Call("POST", "/admin-table-monitor/upsert", player.token, QByteArray(report).replace("playing", "finished"))
+            .status,
+        403);
+    EXPECT_TRUE(Joined(Call("GET", "/api/tables/active", player.token)).active);
+    EXPECT_TRUE(launcher.stopped.empty());
+
+    EXPECT_EQ(
+        Call("POST", "/admin-table-monitor/upsert", MonitorToken, QByteArray(report).replace("playing", "finished"))
+            .status,
+        200);
+    EXPECT_FALSE(Joined(Call("GET", "/api/tables/active", player.token)).active);
+    EXPECT_EQ(launcher.stopped, std::vector<QString>{key});
+    EXPECT_NE(Joined(JoinFree(player)).tableKey, key);
+}
+
 TEST_F(TableTest, ReconnectAndLeaveRefuseWithTheWordsTheClientTests)
 {
     const std::vector<Account> players = Players(2);

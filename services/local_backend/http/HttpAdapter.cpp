@@ -2,9 +2,11 @@
 
 #include "local_backend/logic/LocalBackend.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QLocale>
 #include <QMetaEnum>
 
 namespace Velkaro::LocalBackend
@@ -17,6 +19,12 @@ QByteArray MethodName(QHttpServerRequest::Method method)
 {
     const char* name = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
     return name ? QByteArray(name).toUpper() : QByteArray("UNKNOWN");
+}
+
+// The HTTP date form: "Tue, 29 Dec 2026 06:41:05 GMT".
+QByteArray HttpDate(const QDateTime& time)
+{
+    return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
 }
 
 } // namespace
@@ -43,6 +51,9 @@ bool HttpAdapter::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     responder.writeHeader("Content-Length", QByteArray::number(out.body.size()));
     for (const auto& [name, value] : out.headers)
         responder.writeHeader(name, value);
+    // The client reads the server's time from it (the inbox compares each notice's time with it).
+    if (out.Header("Date").isEmpty())
+        responder.writeHeader("Date", HttpDate(QDateTime::currentDateTimeUtc()));
     responder.writeBody(out.body);
     return true;
 }

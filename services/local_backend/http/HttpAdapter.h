@@ -1,7 +1,8 @@
 #pragma once
 // The local backend on a socket: Qt's HTTP server, bound to the loopback address only, handing each
 // request to the logic and writing its reply at once. Qt's server cannot answer later, and writes no
-// "Date" header of its own; the logic's reply carries one.
+// "Date" header of its own; the logic's reply carries one, and the adapter writes the clock's own into a
+// reply that lacks it.
 
 #include <QAbstractHttpServer>
 

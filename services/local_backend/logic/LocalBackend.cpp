@@ -5,6 +5,7 @@
 #include "local_backend/logic/Chests.h"
 #include "local_backend/logic/Ledger.h"
 #include "local_backend/logic/MonitorRecords.h"
+#include "local_backend/logic/Notices.h"
 #include "local_backend/logic/Payments.h"
 #include "local_backend/logic/Records.h"
 #include "local_backend/logic/Replies.h"
@@ -86,10 +87,11 @@ Reply BadJson()
 Backend::Backend(Options options, UtcClock clock, Engine::Random& random, Engine::Log& log)
     : _options(std::move(options)), _clock(std::move(clock)), _random(random), _log(log),
       _store(std::make_unique<Store>(_options.dataFolder)), _ledger(std::make_unique<Ledger>(*_store)),
-      _tables(std::make_unique<Tables>(*_store, *_ledger, _random, _options.tables)),
-      _monitor(std::make_unique<Monitor>(*_store)), _payments(std::make_unique<Payments>(*_store, *_ledger)),
+      _notices(std::make_unique<Notices>(*_store, _random, _log)),
+      _tables(std::make_unique<Tables>(*_store, *_ledger, *_notices, _random, _options.tables)),
+      _monitor(std::make_unique<Monitor>(*_store)), _payments(std::make_unique<Payments>(*_store, *_ledger, *_notices)),
       _chests(std::make_unique<Chests>(*_store, *_ledger)),
-      _tournaments(std::make_unique<Tournaments>(*_store, *_ledger, *_tables, _random, _options.tournaments))
+      _tournaments(std::make_unique<Tournaments>(*_store, *_ledger, *_tables, *_notices, _random, _options.tournaments))
 {
     const QString monitorToken = _options.monitorToken.trimmed().isEmpty() ? NewToken(_random) : _options.monitorToken;
     _monitorTokenDigest = TokenDigest(monitorToken);
@@ -227,10 +229,14 @@ Reply Backend::Route(Context& context)
         {"GET", "/api/tournaments/config", Access::Player, &Backend::TournamentState},
         {"POST", "/api/tournaments/join", Access::Player, &Backend::TournamentJoin},
         {"POST", "/api/tournaments/leave", Access::Player, &Backend::TournamentLeave},
+        {"POST", "/api/push/register", Access::Player, &Backend::PushRegister},
+        {"POST", "/api/push/unregister", Access::Player, &Backend::PushUnregister},
+        {"GET", "/api/push/in-app", Access::Player, &Backend::PushInbox},
         {"POST", "/local/tables/commands", Access::Operator, &Backend::QueueCommand},
         {"POST", "/local/app-version", Access::Operator, &Backend::SetVersionPolicy},
         {"POST", "/local/chests/elite/wins", Access::Operator, &Backend::GrantEliteWins},
         {"POST", "/local/recharge/methods", Access::Operator, &Backend::SetRechargeMethods},
+        {"POST", "/local/push/notices", Access::Operator, &Backend::PostNotice},
     };
     bool pathKnown = false;
     for (const Entry& entry : Routes)
@@ -302,7 +308,13 @@ std::optional<Reply> Backend::RouteCommandPath(Context& context)
 
 Reply Backend::MonitorUpsert(Context& context)
 {
-    return _monitor->Upsert(context.userId, context.request.body, context.nowText);
+    Reply reply = _monitor->Upsert(context.userId, context.request.body, context.nowText);
+    // Only a table server reports a table that the backend seated.
+    if (reply.status < 400 && context.userId == 0)
+        if (const auto report = Engine::ReadJson<MonitorReportDto>(context.request.body);
+            report && report->status.trimmed() == u"finished")
+            _tables->FreeGameOver(report->tableKey.trimmed(), context.nowText);
+    return reply;
 }
 
 Reply Backend::MonitorRound(Context& context)
@@ -459,6 +471,26 @@ Reply Backend::TournamentJoin(Context& context)
 Reply Backend::TournamentLeave(Context& context)
 {
     return _tournaments->Leave(context.userId, context.now);
+}
+
+Reply Backend::PushRegister(Context& context)
+{
+    return _notices->Register(context.userId, context.request.body, context.nowText);
+}
+
+Reply Backend::PushUnregister(Context& context)
+{
+    return _notices->Unregister(context.userId, context.request.body);
+}
+
+Reply Backend::PushInbox(Context& context)
+{
+    return _notices->Inbox(context.userId, context.query.queryItemValue(QStringLiteral("after"), QUrl::FullyDecoded));
+}
+
+Reply Backend::PostNotice(Context& context)
+{
+    return _notices->PostFromOperator(context.request.body, context.nowText);
 }
 
 Reply Backend::Health(Context&)

@@ -34,6 +34,7 @@ class Ledger;
 class Payments;
 class Chests;
 class Tournaments;
+class Notices;
 struct Context;
 struct MeResponseDto;
 
@@ -110,6 +111,10 @@ private:
     Reply TournamentState(Context& context);
     Reply TournamentJoin(Context& context);
     Reply TournamentLeave(Context& context);
+    Reply PushRegister(Context& context);
+    Reply PushUnregister(Context& context);
+    Reply PushInbox(Context& context);
+    Reply PostNotice(Context& context);
     Reply MonitorUpsert(Context& context);
     Reply MonitorRound(Context& context);
     Reply MonitorCardPlays(Context& context);
@@ -139,6 +144,7 @@ private:
     Engine::Log& _log;
     std::unique_ptr<Store> _store;
     std::unique_ptr<Ledger> _ledger;
+    std::unique_ptr<Notices> _notices;
     std::unique_ptr<Tables> _tables;
     std::unique_ptr<Monitor> _monitor;
     std::unique_ptr<Payments> _payments;

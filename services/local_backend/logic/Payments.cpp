@@ -1,6 +1,7 @@
 #include "local_backend/logic/Payments.h"
 
 #include "local_backend/logic/Ledger.h"
+#include "local_backend/logic/Notices.h"
 #include "local_backend/logic/Replies.h"
 #include "local_backend/logic/Store.h"
 #include "local_backend/logic/WalletRecords.h"
@@ -193,6 +194,7 @@ Reply Payments::SubmitRecharge(qint64 userId, const QByteArray& body, const QStr
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'approved', ?, ?)"),
         {requestId, userId, QString::fromLatin1(method->key), reference, referenceKey, amountText, currency, coins,
          transfer, now});
+    _notices.PostRechargeApproved(userId, coins, now);
     return Json(RechargeSubmitResponseDto{.message = QStringLiteral("The deposit was approved and credited."),
                                           .status = QStringLiteral("approved"),
                                           .autoVerified = true,

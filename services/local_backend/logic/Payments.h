@@ -8,7 +8,8 @@
 // One coin is one US dollar; a deposit in Syrian pounds buys a coin for every SypPerCoin pounds, and
 // what does not make a whole coin is not credited (a deposit worth less than one coin is refused).
 // Coins that the house gave (the starting coins and chest rewards) are played, never withdrawn: the
-// withdrawable balance is what the wallet holds beyond them.
+// withdrawable balance is what the wallet holds beyond them. An approved deposit posts a notice to the
+// player's inbox.
 
 #include "local_backend/logic/Exchange.h"
 
@@ -21,6 +22,7 @@ namespace Velkaro::LocalBackend
 
 class Store;
 class Ledger;
+class Notices;
 struct RechargeMethodDto;
 
 class Payments
@@ -32,7 +34,7 @@ public:
     static constexpr const char* DepositsAccount = "house:deposits";
     static constexpr const char* PayoutsAccount = "house:payouts";
 
-    Payments(Store& store, Ledger& ledger) : _store(store), _ledger(ledger) {}
+    Payments(Store& store, Ledger& ledger, Notices& notices) : _store(store), _ledger(ledger), _notices(notices) {}
 
     Reply Methods();
     // The operator's: the methods listed from now on, in order, with their pay-to details; a method left
@@ -49,6 +51,7 @@ private:
 
     Store& _store;
     Ledger& _ledger;
+    Notices& _notices;
 };
 
 } // namespace Velkaro::LocalBackend

@@ -257,6 +257,30 @@ const std::vector<std::vector<const char*>> Migrations = {
             UNIQUE (tournament_id, stage, match_index)))",
         "ALTER TABLE game_tables ADD COLUMN tournament INTEGER NOT NULL DEFAULT 0 CHECK (tournament IN (0, 1))",
     },
+    // Push registration and the notice inbox. A token is one row, of the player who registered it last;
+    // a notice's data is a JSON object of push data (a table's key), kept for the push message it stands for.
+    {
+        R"(CREATE TABLE push_devices (
+            id INTEGER PRIMARY KEY,
+            token TEXT NOT NULL UNIQUE,
+            user_id INTEGER NOT NULL REFERENCES users(id),
+            platform TEXT NOT NULL,
+            app_version TEXT NOT NULL,
+            device_id TEXT NOT NULL,
+            created_at TEXT NOT NULL,
+            updated_at TEXT NOT NULL))",
+        "CREATE INDEX push_devices_by_user ON push_devices(user_id, device_id)",
+        R"(CREATE TABLE push_notices (
+            id INTEGER PRIMARY KEY,
+            user_id INTEGER NOT NULL REFERENCES users(id),
+            type TEXT NOT NULL,
+            title TEXT NOT NULL,
+            body TEXT NOT NULL,
+            push_id TEXT NOT NULL UNIQUE,
+            data TEXT NOT NULL,
+            created_at TEXT NOT NULL))",
+        "CREATE INDEX push_notices_by_user ON push_notices(user_id, id)",
+    },
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "local_backend/logic/Ledger.h"
+#include "local_backend/logic/Notices.h"
 #include "local_backend/logic/Replies.h"
 #include "local_backend/logic/Store.h"
 #include "local_backend/logic/TableRecords.h"
@@ -223,8 +224,8 @@ qint64 UserIdOf(const QString& text)
 
 } // namespace
 
-Tables::Tables(Store& store, Ledger& ledger, Engine::Random& random, TableSettings settings)
-    : _store(store), _ledger(ledger), _random(random), _settings(settings)
+Tables::Tables(Store& store, Ledger& ledger, Notices& notices, Engine::Random& random, TableSettings settings)
+    : _store(store), _ledger(ledger), _notices(notices), _random(random), _settings(settings)
 {
 }
 
@@ -464,6 +465,20 @@ Reply Tables::Active(qint64 userId)
     if (active.isEmpty())
         return Json(NoActiveTableDto{});
     return Json(JoinReply(*Load(active), userId));
+}
+
+void Tables::FreeGameOver(const QString& tableKey, const QString& now)
+{
+    QSqlQuery finished =
+        _store.Run(QStringLiteral("UPDATE game_tables SET status = 'finished', finish_reason = 'game_over', "
+                                  "updated_at = ? WHERE table_key = ? AND entry_fee = 0 AND tournament = 0 AND "
+                                  "status IN ('waiting', 'playing')"),
+                   {now, tableKey});
+    if (finished.numRowsAffected() != 1)
+        return;
+    _store.Run(QStringLiteral("UPDATE table_seats SET left_at = ? WHERE table_key = ? AND left_at = ''"),
+               {now, tableKey});
+    StopServer(tableKey);
 }
 
 Reply Tables::Reconnect(qint64 userId, const QString& tableKey)
@@ -765,6 +780,9 @@ Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& reques
             entries.push_back({_ledger.HouseAccount(HouseFeesAccount, nowText), house});
         if (pot > 0)
             _ledger.Transfer(QStringLiteral("table_payout"), Reference(table.key), entries, nowText);
+        if (share > 0)
+            for (const qint64 winner : winners)
+                _notices.PostPaidTableWon(winner, table.key, share, nowText);
         settled.outcome = QStringLiteral("paid_out");
         settled.totalPot = pot;
         settled.prizeAmount = share;

@@ -6,7 +6,8 @@
 // once its four seats are taken; seats still open after the fill delay go to house accounts, which
 // never connect and for which the referee plays. A paid join moves the fee from the wallet to the
 // table's pot; leaving before the deal gives it back. The pot is then either paid out or refunded,
-// once: every repeat of start, settle, finalize or cancel answers ok with what was done.
+// once: every repeat of start, settle, finalize or cancel answers ok with what was done. Each winner
+// paid a share of a pot gets a notice in the inbox.
 //
 // Each call runs inside the caller's transaction. Table servers are started and stopped only through
 // CallLauncher, after that transaction is committed: a free table's when it opens, a paid table's when
@@ -33,6 +34,7 @@ namespace Velkaro::LocalBackend
 
 class Store;
 class Ledger;
+class Notices;
 struct TableRow;
 struct GameTableDto;
 struct GameTableJoinResponseDto;
@@ -76,7 +78,7 @@ struct TableCaller
 class Tables
 {
 public:
-    Tables(Store& store, Ledger& ledger, Engine::Random& random, TableSettings settings);
+    Tables(Store& store, Ledger& ledger, Notices& notices, Engine::Random& random, TableSettings settings);
 
     Reply JoinFree(qint64 userId, const QByteArray& body, const QDateTime& now);
     Reply JoinFreeTrixComplex(qint64 userId, const QByteArray& body, const QDateTime& now);
@@ -98,6 +100,11 @@ public:
     // Ends a tournament's table that is still open, as the tournament's own cancel; the listener is not told.
     void CloseTournamentTable(const QString& tableKey, const QString& now);
     void SetTournamentListener(TournamentTableListener* listener) { _tournamentListener = listener; }
+
+    // A free table's server reports its game over: the table is finished, its seats are left and its
+    // server is stopped, so that nobody is offered a way back to it. Paid and tournament tables end
+    // by their settlement instead.
+    void FreeGameOver(const QString& tableKey, const QString& now);
 
     // Gives the open seats of tables that have waited fillAfterSeconds to house accounts.
     void FillDueTables(const QDateTime& now);
@@ -139,6 +146,7 @@ private:
 
     Store& _store;
     Ledger& _ledger;
+    Notices& _notices;
     Engine::Random& _random;
     TableSettings _settings;
     struct LauncherCall

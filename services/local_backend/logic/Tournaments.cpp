@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "local_backend/logic/Ledger.h"
+#include "local_backend/logic/Notices.h"
 #include "local_backend/logic/Replies.h"
 #include "local_backend/logic/Store.h"
 #include "local_backend/logic/TournamentRecords.h"
@@ -130,9 +131,10 @@ Reply BadJson()
 
 } // namespace
 
-Tournaments::Tournaments(Store& store, Ledger& ledger, Tables& tables, Engine::Random& random,
+Tournaments::Tournaments(Store& store, Ledger& ledger, Tables& tables, Notices& notices, Engine::Random& random,
                          TournamentSettings settings)
-    : _store(store), _ledger(ledger), _tables(tables), _random(random), _settings(std::move(settings))
+    : _store(store), _ledger(ledger), _tables(tables), _notices(notices), _random(random),
+      _settings(std::move(settings))
 {
     _tables.SetTournamentListener(this);
 }
@@ -522,6 +524,8 @@ void Tournaments::TournamentTableSettled(const QString& tableKey, const std::vec
         entries.push_back({fees, house});
     if (pot > 0)
         _ledger.Transfer(QStringLiteral("tournament_prize"), Reference(tournament), entries, now);
+    if (winnerUser != 0 && prize > 0)
+        _notices.PostTournamentPrize(winnerUser, prize, now);
     _store.Run(
         QStringLiteral("UPDATE tournaments SET status = 'FINISHED', winner_user_id = ?, ended_at = ? WHERE id = ?"),
         {winnerUser != 0 ? QString::number(winnerUser) : QStringLiteral("house-p%1").arg(winner), now, tournament.id});

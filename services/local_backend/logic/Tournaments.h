@@ -7,9 +7,10 @@
 // come from the house's seat account. Once the sixteen seats are taken the players are drawn onto four
 // tables ("ROUND_ONE"); the winner of each qualifies ("QUALIFIED") and the other three are out
 // ("ELIMINATED"). When the four preliminaries are over, the qualifiers play the final ("FINAL"); its
-// winner ("WINNER") receives the prize and the rest of the pot goes to the house. A tie goes to the
-// lowest seat among the winners. A match that ends without a winner, or is cancelled, cancels the whole
-// tournament: every fee goes back to whoever paid it and the other match tables are closed.
+// winner ("WINNER") receives the prize, with a notice in the inbox, and the rest of the pot goes to the
+// house. A tie goes to the lowest seat among the winners. A match that ends without a winner, or is
+// cancelled, cancels the whole tournament: every fee goes back to whoever paid it and the other match
+// tables are closed.
 //
 // Each change of a participant and of its match is made in one transaction, so a state never shows the
 // one without the other. A participation is shown (the state is "active") while it is in play, and for
@@ -37,6 +38,7 @@ namespace Velkaro::LocalBackend
 
 class Store;
 class Ledger;
+class Notices;
 struct TournamentRow;
 
 struct TournamentSettings
@@ -52,7 +54,8 @@ struct TournamentSettings
 class Tournaments : public TournamentTableListener
 {
 public:
-    Tournaments(Store& store, Ledger& ledger, Tables& tables, Engine::Random& random, TournamentSettings settings);
+    Tournaments(Store& store, Ledger& ledger, Tables& tables, Notices& notices, Engine::Random& random,
+                TournamentSettings settings);
 
     Reply State(qint64 userId, const QDateTime& now);
     Reply Join(qint64 userId, const QByteArray& body, const QDateTime& now);
@@ -84,6 +87,7 @@ private:
     Store& _store;
     Ledger& _ledger;
     Tables& _tables;
+    Notices& _notices;
     Engine::Random& _random;
     TournamentSettings _settings;
 };
