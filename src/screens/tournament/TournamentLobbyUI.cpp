@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <set>
+#include <type_traits>
 
 namespace Velkaro::UI
 {
@@ -76,30 +78,40 @@ QString ParticipantStatus(const TournamentStateResponseDto& reply)
     return reply.participant ? reply.participant->status : QString();
 }
 
-Button* ButtonUnder(Engine::Object& root, QStringView name)
+// A part of a built panel: the field that holds it and its name.
+template <class T>
+struct Part
 {
-    Engine::Object* object = FindLiveUnder(root, name);
-    return object ? object->GetComponent<Button>() : nullptr;
+    Engine::Handle<T>& field;
+    QStringView name;
+};
+
+// Each field gets its part under the root, none when it is missing: a text on the named object or
+// under it, any other part on the named object itself.
+template <class T>
+void FindParts(Engine::Object& root, std::initializer_list<Part<T>> parts)
+{
+    for (const Part<T>& part : parts)
+    {
+        Engine::Object* object = FindLiveUnder(root, part.name);
+        if constexpr (std::is_same_v<T, Text>)
+            part.field = TextOn(object);
+        else
+            part.field = object ? object->GetComponent<T>() : nullptr;
+    }
 }
 
-RectTransform* RectUnder(Engine::Object& root, QStringView name)
-{
-    Engine::Object* object = FindLiveUnder(root, name);
-    return object ? object->GetComponent<RectTransform>() : nullptr;
-}
-
-Text* TextUnder(Engine::Object& root, QStringView name)
-{
-    return TextOn(FindLiveUnder(root, name));
-}
-
-// Binds a click once: an earlier binding of the same lobby goes first.
-void Bind(Button* button, const TournamentLobbyUI* lobby, int tag, std::function<void()> action)
+// Binds a click to one of the lobby's operations once: an earlier binding of the same tag goes first.
+// The operation runs only while the lobby lives.
+void Bind(Button* button, TournamentLobbyUI* lobby, int tag, void (TournamentLobbyUI::*operation)())
 {
     if (!button)
         return;
     button->onClick.Remove(Engine::HandlerId(lobby, tag));
-    button->onClick.Add(Engine::HandlerId(lobby, tag), std::move(action));
+    button->onClick.Add(Engine::HandlerId(lobby, tag), [self = Engine::Handle<TournamentLobbyUI>(lobby), operation] {
+        if (TournamentLobbyUI* shown = self.Get())
+            (shown->*operation)();
+    });
 }
 
 bool Near(QPointF a, QPointF b)
@@ -197,10 +209,7 @@ void TournamentLobbyUI::BindTournamentButton()
         return;
     }
     _tournamentButton = button;
-    Bind(button, this, 0, [self = Engine::Handle<TournamentLobbyUI>(this)] {
-        if (TournamentLobbyUI* lobby = self.Get())
-            lobby->ShowPanel();
-    });
+    Bind(button, this, 0, &TournamentLobbyUI::ShowPanel);
 }
 
 bool TournamentLobbyUI::BindDesignedPanel()
@@ -285,15 +294,13 @@ void TournamentLobbyUI::BuildPanel()
     if (!panel)
         return;
     _panel = panel;
-    _nameText = TextUnder(*panel, u"TXT_TournamentName");
-    _entryFeeText = TextUnder(*panel, u"TXT_TournamentEntryFee");
-    _prizeText = TextUnder(*panel, u"TXT_TournamentPrize");
-    _playersText = TextUnder(*panel, u"Players");
-    _statusText = TextUnder(*panel, u"Status");
-    _instructionsText = TextUnder(*panel, u"Instructions");
-    _joinButton = ButtonUnder(*panel, u"Join");
-    _leaveButton = ButtonUnder(*panel, u"Leave");
-    _closeButton = ButtonUnder(*panel, u"Close");
+    FindParts<Text>(*panel, {{_nameText, u"TXT_TournamentName"},
+                             {_entryFeeText, u"TXT_TournamentEntryFee"},
+                             {_prizeText, u"TXT_TournamentPrize"},
+                             {_playersText, u"Players"},
+                             {_statusText, u"Status"},
+                             {_instructionsText, u"Instructions"}});
+    FindParts<Button>(*panel, {{_joinButton, u"Join"}, {_leaveButton, u"Leave"}, {_closeButton, u"Close"}});
     SetLabel(_nameText, DefaultTitle);
     SetLabel(_entryFeeText, UnknownFee);
     SetLabel(_prizeText, UnknownPrize);
@@ -306,19 +313,9 @@ void TournamentLobbyUI::BuildPanel()
 
 void TournamentLobbyUI::BindPanelButtons()
 {
-    const Engine::Handle<TournamentLobbyUI> self(this);
-    Bind(_joinButton.Get(), this, 1, [self] {
-        if (TournamentLobbyUI* lobby = self.Get())
-            lobby->JoinTournament();
-    });
-    Bind(_leaveButton.Get(), this, 2, [self] {
-        if (TournamentLobbyUI* lobby = self.Get())
-            lobby->LeaveTournament();
-    });
-    Bind(_closeButton.Get(), this, 3, [self] {
-        if (TournamentLobbyUI* lobby = self.Get())
-            lobby->ClosePanel();
-    });
+    Bind(_joinButton.Get(), this, 1, &TournamentLobbyUI::JoinTournament);
+    Bind(_leaveButton.Get(), this, 2, &TournamentLobbyUI::LeaveTournament);
+    Bind(_closeButton.Get(), this, 3, &TournamentLobbyUI::ClosePanel);
 }
 
 TournamentLobbyUI::AuthoredRectLayout TournamentLobbyUI::AuthoredRectLayout::Of(RectTransform& rect)
@@ -383,23 +380,13 @@ void TournamentLobbyUI::BuildConfirmation()
     if (!dialog)
         return;
     _confirmation = dialog;
-    _confirmationBackdrop = RectUnder(*dialog, u"Backdrop");
-    _confirmationDialog = RectUnder(*dialog, u"Dialog");
-    _confirmName = TextUnder(*dialog, u"Name");
-    _confirmFee = TextUnder(*dialog, u"Fee");
-    _confirmPrize = TextUnder(*dialog, u"Prize");
-    _confirmStatus = TextUnder(*dialog, u"Status");
-    _confirmYes = ButtonUnder(*dialog, u"Confirm");
-    _confirmNo = ButtonUnder(*dialog, u"Dismiss");
-    const Engine::Handle<TournamentLobbyUI> self(this);
-    Bind(_confirmYes.Get(), this, 4, [self] {
-        if (TournamentLobbyUI* lobby = self.Get())
-            lobby->ConfirmTournament();
-    });
-    Bind(_confirmNo.Get(), this, 5, [self] {
-        if (TournamentLobbyUI* lobby = self.Get())
-            lobby->DismissConfirmation();
-    });
+    FindParts<RectTransform>(*dialog, {{_confirmationBackdrop, u"Backdrop"}, {_confirmationDialog, u"Dialog"}});
+    FindParts<Text>(
+        *dialog,
+        {{_confirmName, u"Name"}, {_confirmFee, u"Fee"}, {_confirmPrize, u"Prize"}, {_confirmStatus, u"Status"}});
+    FindParts<Button>(*dialog, {{_confirmYes, u"Confirm"}, {_confirmNo, u"Dismiss"}});
+    Bind(_confirmYes.Get(), this, 4, &TournamentLobbyUI::ConfirmTournament);
+    Bind(_confirmNo.Get(), this, 5, &TournamentLobbyUI::DismissConfirmation);
     SetConfirmInteractable(false);
     dialog->SetActive(false);
 }
@@ -422,9 +409,9 @@ void TournamentLobbyUI::BuildPreparingPanel()
     if (!overlay)
         return;
     _preparingPanel = overlay;
-    _preparingBackdrop = RectUnder(*overlay, u"Backdrop");
-    _preparingDialog = RectUnder(*overlay, u"Dialog");
-    _preparingProgressSegment = RectUnder(*overlay, u"LoadingSegment");
+    FindParts<RectTransform>(*overlay, {{_preparingBackdrop, u"Backdrop"},
+                                        {_preparingDialog, u"Dialog"},
+                                        {_preparingProgressSegment, u"LoadingSegment"}});
     overlay->SetActive(false);
 }
 

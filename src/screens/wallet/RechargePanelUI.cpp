@@ -148,15 +148,7 @@ QString LastFour(const QString& reference)
 
 void RechargePanelUI::Install(Engine::Runtime& runtime)
 {
-    if (runtime.IsHeadless())
-        return;
-    struct Installed
-    {
-    };
-    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<Installed>()), [](Engine::Scene& scene) {
-        if (Engine::Object* host = scene.Find(QString::fromLatin1(HostName), Engine::NameRule::Exact, true))
-            host->EnsureComponent<RechargePanelUI>();
-    });
+    InstallOnHost<RechargePanelUI>(runtime);
 }
 
 RechargePanelUI* RechargePanelUI::Find(Engine::Runtime& runtime)
@@ -225,7 +217,7 @@ void RechargePanelUI::Bind()
         replace(form.submit, NamedComponent<Button>(runtime, names.submit));
         replace(form.feedback, TextOn(Named(runtime, names.feedback)));
         for (Engine::Object* field : {form.reference.Get(), form.amount.Get()})
-            if (InputField* input = field ? field->GetComponentInChildren<InputField>(true) : nullptr)
+            if (InputField* input = FieldOf(field))
                 FollowHint(*input);
         if (Button* copy = form.copy.Get())
             copy->GetObject().EnsureComponent<CopyPaymentLinkUI>().Bind(form.details.Get(), copy,
@@ -561,8 +553,7 @@ void RechargePanelUI::CopySelectedDetails()
 
 void RechargePanelUI::PasteSelectedReference()
 {
-    Engine::Object* reference = SelectedForm().reference.Get();
-    if (InputField* field = reference ? reference->GetComponentInChildren<InputField>(true) : nullptr)
+    if (InputField* field = FieldOf(SelectedForm().reference.Get()))
         field->PasteReplacing();
 }
 
@@ -581,13 +572,13 @@ void RechargePanelUI::SetFeedback(const QString& message)
 void RechargePanelUI::ShowResult(const QString& message, bool closeForm)
 {
     SetFeedback({});
+    std::function<void()> close;
     if (closeForm)
-        WalletResultPopup::Show(*this, message, [self = Engine::Handle<RechargePanelUI>(this)] {
+        close = [self = Engine::Handle<RechargePanelUI>(this)] {
             if (RechargePanelUI* panel = self.Get(); panel && panel->IsOpen())
                 panel->CloseRechargePanel();
-        });
-    else
-        WalletResultPopup::Show(*this, message);
+        };
+    WalletResultPopup::Show(*this, message, std::move(close));
 }
 
 void RechargePanelUI::ClearInputs()
@@ -605,11 +596,7 @@ void RechargePanelUI::RefreshSubmitButtons(WalletRequestKind kind)
         return;
     const bool busy = WalletRequests::Of(GetRuntime()).IsBusy(WalletRequestKind::Deposit);
     for (Form& form : _forms)
-        if (Button* submit = form.submit.Get())
-        {
-            submit->SetInteractable(!busy);
-            SetBusy(submit, busy);
-        }
+        ShowSending(form.submit.Get(), busy);
     if (busy)
         SetFeedback(Say::Sending);
 }
@@ -659,23 +646,13 @@ Engine::Routine RechargePanelUI::Submit(Engine::Runtime* runtime, Engine::Handle
         request.method_key, request.amount, request.currency,
         LastFour(request.transaction_number.isEmpty() ? request.transaction_hash : request.transaction_number));
     Backend::BackendClient& client = Backend::BackendClient::Ensure(*runtime);
-    std::optional<Backend::RechargeSubmitResponseDto> reply;
-    QString error;
-    bool answered = false;
-    Engine::Routine call = client.SubmitRechargeRequest(
-        token, request.method_key, request.transaction_number, request.transaction_hash, request.amount,
-        request.currency,
-        [&](Backend::RechargeSubmitResponseDto answer) {
-            reply = std::move(answer);
-            answered = true;
-        },
-        [&](QString text) {
-            error = std::move(text);
-            answered = true;
-        });
+    CallAnswer<Backend::RechargeSubmitResponseDto> answer;
+    Engine::Routine call =
+        client.SubmitRechargeRequest(token, request.method_key, request.transaction_number, request.transaction_hash,
+                                     request.amount, request.currency, answer.OnReply(), answer.OnError());
     co_await call;
-    if (answered)
-        ApplySubmitResult(*runtime, self, reply, error);
+    if (answer.answered)
+        ApplySubmitResult(*runtime, self, answer.reply, answer.error);
 }
 
 void RechargePanelUI::ApplySubmitResult(Engine::Runtime& runtime, Engine::Handle<RechargePanelUI> self,

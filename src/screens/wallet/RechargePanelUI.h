@@ -55,6 +55,8 @@ public:
     void OpenRechargePanelFromNoBalance(Engine::Object* sourcePanel);
     void CloseRechargePanel();
     bool IsOpen() const;
+    // The panel itself ("RechargePanel"), or none.
+    Engine::Object* PanelObject() const { return _rechargePanel.Get(); }
 
     void SelectMethod(const QString& methodKey);
     void SelectShamCash() { SelectMethod(QString::fromLatin1(ShamCash)); }
@@ -122,7 +124,6 @@ private:
     int FormOf(const QString& methodKey) const;
     Form& SelectedForm() { return _forms[FormOf(_selectedMethodKey)]; }
     bool IsOfferedMethod(const QString& methodKey) const;
-    Engine::Object* PanelObject() const { return _rechargePanel.Get(); }
 
     Engine::Handle<Engine::Object> _rechargePanel;
     Engine::Handle<Engine::Object> _detailsPanel;

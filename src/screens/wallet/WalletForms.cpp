@@ -42,7 +42,7 @@ QString ReadTyped(Engine::Object* object)
 {
     if (!object)
         return {};
-    if (const InputField* field = object->GetComponentInChildren<InputField>(true))
+    if (const InputField* field = FieldOf(object))
         if (const QString typed = field->Text().trimmed(); !typed.isEmpty())
             return typed;
     return FirstTypedText(*object);
@@ -50,8 +50,13 @@ QString ReadTyped(Engine::Object* object)
 
 void ClearTyped(Engine::Object* object)
 {
-    if (InputField* field = object ? object->GetComponentInChildren<InputField>(true) : nullptr)
+    if (InputField* field = FieldOf(object))
         field->SetText({});
+}
+
+InputField* FieldOf(Engine::Object* object)
+{
+    return object ? object->GetComponentInChildren<InputField>(true) : nullptr;
 }
 
 Text* HintOf(Engine::Object* field)
@@ -83,6 +88,14 @@ void ShowFeedback(Text* label, const QString& message)
         return;
     label->SetText(message);
     label->GetObject().SetActive(!message.trimmed().isEmpty());
+}
+
+void ShowSending(Button* submit, bool sending)
+{
+    if (!submit)
+        return;
+    submit->SetInteractable(!sending);
+    SetBusy(submit, sending);
 }
 
 Button* ButtonOn(Engine::Object* object)

@@ -1,8 +1,10 @@
 #include "screens/wallet/WalletResultPopup.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/objects/Scene.h"
 #include "screens/common/ScreenObjects.h"
 #include "ui/Button.h"
+#include "ui/InputField.h"
 #include "ui/Text.h"
 
 namespace Velkaro::UI
@@ -63,6 +65,9 @@ void WalletResultPopup::Present(Engine::Handle<Engine::Component> owner, const Q
     _visible = true;
     if (Text* text = _message.Get())
         text->SetText(message);
+    // Modal: no text entry behind it keeps the keyboard, nor its caret blinking.
+    for (InputField* field : GetRuntime().ActiveScene().FindComponents<InputField>(true))
+        field->DeactivateInputField();
     Engine::Object& panel = GetObject();
     panel.SetAsLastSibling(); // over every panel of the scene
     panel.SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The modal result of a wallet action (a deposit, a withdrawal, a chest): one message at a time over
-// the whole lobby, closed by its button or after 4 s of real time. A caller may give a close action,
+// the whole lobby, which takes the keyboard from the text entries behind it, closed by its button or
+// after 4 s of real time. A caller may give a close action,
 // which runs once the popup closes and only while the caller still lives; a newer message replaces
 // the older one and drops its action unrun. Each scene builds its own popup on first use, on the
 // scene's canvas above everything else.

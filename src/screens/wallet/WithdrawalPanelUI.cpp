@@ -88,15 +88,7 @@ std::optional<QString> DollarsText(const QString& value)
 
 void WithdrawalPanelUI::Install(Engine::Runtime& runtime)
 {
-    if (runtime.IsHeadless())
-        return;
-    struct Installed
-    {
-    };
-    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<Installed>()), [](Engine::Scene& scene) {
-        if (Engine::Object* host = scene.Find(QString::fromLatin1(HostName), Engine::NameRule::Exact, true))
-            host->EnsureComponent<WithdrawalPanelUI>();
-    });
+    InstallOnHost<WithdrawalPanelUI>(runtime);
 }
 
 WithdrawalPanelUI* WithdrawalPanelUI::Find(Engine::Runtime& runtime)
@@ -175,7 +167,7 @@ void WithdrawalPanelUI::Bind()
         replace(form.balance, TextOn(Under(method, {u"coinsmy"})));
         replace(form.feedback, TextOn(Under(method, {names.feedback})));
         for (Engine::Object* field : {form.destination.Get(), form.amount.Get()})
-            if (InputField* input = field ? field->GetComponentInChildren<InputField>(true) : nullptr)
+            if (InputField* input = FieldOf(field))
                 FollowHint(*input);
     }
     if (Text* withdrawable = _withdrawableBalanceText.Get())
@@ -243,7 +235,7 @@ void WithdrawalPanelUI::HideMethodPanels()
 
 void WithdrawalPanelUI::SelectMethod(const QString& method)
 {
-    _selectedMethod = QString::fromLatin1(method == QLatin1String(SyriatelCash) ? SyriatelCash : ShamCash);
+    _selectedMethod = MethodOf(FormOf(method));
     UpdateBalanceTexts();
     if (Engine::Object* howTo = _howTo.Get())
         howTo->SetActive(false);
@@ -260,20 +252,18 @@ void WithdrawalPanelUI::SelectMethod(const QString& method)
 
 void WithdrawalPanelUI::PasteShamCash()
 {
-    _selectedMethod = QString::fromLatin1(ShamCash);
     PasteInto(0);
 }
 
 void WithdrawalPanelUI::PasteSyriatelCash()
 {
-    _selectedMethod = QString::fromLatin1(SyriatelCash);
     PasteInto(1);
 }
 
 void WithdrawalPanelUI::PasteInto(int form)
 {
-    Engine::Object* destination = _forms[size_t(form)].destination.Get();
-    if (InputField* field = destination ? destination->GetComponentInChildren<InputField>(true) : nullptr)
+    _selectedMethod = MethodOf(form);
+    if (InputField* field = FieldOf(_forms[size_t(form)].destination.Get()))
         field->PasteReplacing();
 }
 
@@ -296,13 +286,13 @@ void WithdrawalPanelUI::SetFeedback(const QString& message)
 void WithdrawalPanelUI::ShowResult(const QString& message, bool closePanel)
 {
     SetFeedback({});
+    std::function<void()> close;
     if (closePanel)
-        WalletResultPopup::Show(*this, message, [self = Engine::Handle<WithdrawalPanelUI>(this)] {
+        close = [self = Engine::Handle<WithdrawalPanelUI>(this)] {
             if (WithdrawalPanelUI* panel = self.Get())
                 panel->CloseWithdrawalPanel();
-        });
-    else
-        WalletResultPopup::Show(*this, message);
+        };
+    WalletResultPopup::Show(*this, message, std::move(close));
 }
 
 void WithdrawalPanelUI::UpdateBalanceTexts()
@@ -407,18 +397,17 @@ Engine::Routine WithdrawalPanelUI::RefreshWithdrawable(Engine::Handle<Withdrawal
 
 void WithdrawalPanelUI::SubmitShamCash()
 {
-    _selectedMethod = QString::fromLatin1(ShamCash);
     SubmitWith(0);
 }
 
 void WithdrawalPanelUI::SubmitSyriatelCash()
 {
-    _selectedMethod = QString::fromLatin1(SyriatelCash);
     SubmitWith(1);
 }
 
 void WithdrawalPanelUI::SubmitWith(int index)
 {
+    _selectedMethod = MethodOf(index);
     Engine::Runtime& runtime = GetRuntime();
     WalletRequests& requests = WalletRequests::Of(runtime);
     if (requests.IsBusy(WalletRequestKind::Withdrawal))
@@ -448,11 +437,7 @@ void WithdrawalPanelUI::RefreshSubmitButtons(WalletRequestKind kind)
         return;
     const bool busy = WalletRequests::Of(GetRuntime()).IsBusy(WalletRequestKind::Withdrawal);
     for (Form& form : _forms)
-        if (Button* submit = form.submit.Get())
-        {
-            submit->SetInteractable(!busy);
-            SetBusy(submit, busy);
-        }
+        ShowSending(form.submit.Get(), busy);
     if (busy)
         SetFeedback(QStringLiteral("جاري إرسال طلب السحب..."));
 }
@@ -461,22 +446,12 @@ Engine::Routine WithdrawalPanelUI::Submit(Engine::Runtime* runtime, Engine::Hand
                                           QString token, Backend::WithdrawalSubmitRequestDto request)
 {
     Backend::BackendClient& client = Backend::BackendClient::Ensure(*runtime);
-    std::optional<Backend::WithdrawalSubmitResponseDto> reply;
-    QString error;
-    bool answered = false;
-    Engine::Routine call = client.SubmitWithdrawalRequest(
-        token, request.method, request.destination, request.amount_usd,
-        [&](Backend::WithdrawalSubmitResponseDto answer) {
-            reply = std::move(answer);
-            answered = true;
-        },
-        [&](QString text) {
-            error = std::move(text);
-            answered = true;
-        });
+    CallAnswer<Backend::WithdrawalSubmitResponseDto> answer;
+    Engine::Routine call = client.SubmitWithdrawalRequest(token, request.method, request.destination,
+                                                          request.amount_usd, answer.OnReply(), answer.OnError());
     co_await call;
-    if (answered)
-        ApplySubmitResult(*runtime, self, reply, error);
+    if (answer.answered)
+        ApplySubmitResult(*runtime, self, answer.reply, answer.error);
 }
 
 void WithdrawalPanelUI::ApplySubmitResult(Engine::Runtime& runtime, Engine::Handle<WithdrawalPanelUI> self,

@@ -90,7 +90,9 @@ private:
     void OnBalanceChanged(int previous, int current);
     void OnPauseChanged(bool paused);
     void RefreshSubmitButtons(WalletRequestKind kind);
-    int FormOf(const QString& method) const { return method == QLatin1String(SyriatelCash) ? 1 : 0; }
+    // The forms stand in this order: Sham Cash, then Syriatel Cash.
+    static int FormOf(const QString& method) { return method == QLatin1String(SyriatelCash) ? 1 : 0; }
+    static QString MethodOf(int form) { return QString::fromLatin1(form == 1 ? SyriatelCash : ShamCash); }
 
     Engine::Handle<Engine::Object> _withdrawalPanel;
     Engine::Handle<Button> _closeButton;

@@ -79,6 +79,26 @@ TEST_F(DepositPanel, ADepositTappedTwiceIsSentOnceCreditsTheWalletAndClosesThePa
     EXPECT_EQ(BackendWallet().balance, 120);
 }
 
+TEST_F(DepositPanel, TheResultPopupTakesTheKeyboardFromTheFormBehindIt)
+{
+    OpenSignedInLobby(QStringLiteral("nour"));
+    OpenDepositWith(u"UsdtRechargeButton");
+    // A refusal keeps what was typed, a credit empties the form: behind the popup no caret blinks in either.
+    for (const char* amount : {"abc", "5"})
+    {
+        SCOPED_TRACE(amount);
+        TypeInto(u"usdtCashTransactionNumberInput", QStringLiteral("0xcaret-%1").arg(QLatin1String(amount)));
+        TypeInto(u"usdtCashAmountInput", QString::fromLatin1(amount));
+        ASSERT_TRUE(Field(u"usdtCashAmountInput")->IsFocused());
+        ASSERT_TRUE(screen->Tap(u"usdtCashSubmitButton"));
+        ASSERT_TRUE(world.RunUntil([&] { return PopupShown(); }, 10));
+        EXPECT_FALSE(Field(u"usdtCashAmountInput")->IsFocused());
+        EXPECT_FALSE(Field(u"usdtCashTransactionNumberInput")->IsFocused());
+        AwaitPopup();
+    }
+    EXPECT_EQ(Session().Balance(), 105);
+}
+
 TEST_F(DepositPanel, TheCopyButtonCopiesThePayToDetailsAndSaysSoUntilAMomentAfterTheLastTap)
 {
     OpenSignedInLobby(QStringLiteral("maya"));

@@ -16,52 +16,41 @@ struct ClockStatics
     std::optional<double> offsetSeconds;
 };
 
-template <class T>
-Engine::Routine GetState(Engine::Runtime& runtime, QStringView path, const QString& accessToken,
-                         OnChestReply<T> onReply, OnChestError onError)
+QString ChestPath(const char* kind, const char* request)
 {
-    Backend::BackendClient& client = Backend::BackendClient::Ensure(runtime);
-    return Backend::RunJson(&runtime, client.FormGet(path, accessToken), Backend::ReadInto<T>(std::move(onReply)),
-                            std::move(onError));
-}
-
-template <class T>
-Engine::Routine Claim(Engine::Runtime& runtime, QStringView path, const QString& accessToken, OnChestReply<T> onReply,
-                      OnChestError onError)
-{
-    Backend::BackendClient& client = Backend::BackendClient::Ensure(runtime);
-    return Backend::RunClaim(&runtime, client.FormPost(path, "{}", accessToken, Backend::BackendLog::None),
-                             Backend::ReadInto<T>(std::move(onReply)), std::move(onError));
+    return QStringLiteral("/chests/%1/%2").arg(QLatin1String(kind), QLatin1String(request));
 }
 
 } // namespace
 
-Engine::Routine GetWeeklyChestState(Engine::Runtime& runtime, QString accessToken,
-                                    OnChestReply<WeeklyChestReply> onReply, OnChestError onError)
+template <class Reply>
+void RequestChestState(Engine::Runtime& runtime, const QString& accessToken, OnChestReply<Reply> onReply,
+                       OnChestError onError)
 {
-    return GetState<WeeklyChestReply>(runtime, u"/chests/weekly/state", accessToken, std::move(onReply),
-                                      std::move(onError));
+    Backend::BackendClient& client = Backend::BackendClient::Ensure(runtime);
+    RunChestRequest(runtime, Backend::RunJson(&runtime, client.FormGet(ChestPath(Reply::Kind, "state"), accessToken),
+                                              Backend::ReadInto<Reply>(std::move(onReply)), std::move(onError)));
 }
 
-Engine::Routine GetEliteChestState(Engine::Runtime& runtime, QString accessToken, OnChestReply<EliteChestReply> onReply,
-                                   OnChestError onError)
+template <class Reply>
+void RequestChestClaim(Engine::Runtime& runtime, const QString& accessToken, OnChestReply<Reply> onReply,
+                       OnChestError onError)
 {
-    return GetState<EliteChestReply>(runtime, u"/chests/elite/state", accessToken, std::move(onReply),
-                                     std::move(onError));
+    Backend::BackendClient& client = Backend::BackendClient::Ensure(runtime);
+    RunChestRequest(runtime, Backend::RunClaim(&runtime,
+                                               client.FormPost(ChestPath(Reply::Kind, "claim"), "{}", accessToken,
+                                                               Backend::BackendLog::None),
+                                               Backend::ReadInto<Reply>(std::move(onReply)), std::move(onError)));
 }
 
-Engine::Routine ClaimWeeklyChest(Engine::Runtime& runtime, QString accessToken, OnChestReply<WeeklyChestReply> onReply,
-                                 OnChestError onError)
-{
-    return Claim<WeeklyChestReply>(runtime, u"/chests/weekly/claim", accessToken, std::move(onReply),
-                                   std::move(onError));
-}
-
-Engine::Routine ClaimEliteChest(Engine::Runtime& runtime, QString accessToken, OnChestReply<EliteChestReply> onReply,
-                                OnChestError onError)
-{
-    return Claim<EliteChestReply>(runtime, u"/chests/elite/claim", accessToken, std::move(onReply), std::move(onError));
-}
+template void RequestChestState<WeeklyChestReply>(Engine::Runtime&, const QString&, OnChestReply<WeeklyChestReply>,
+                                                  OnChestError);
+template void RequestChestState<EliteChestReply>(Engine::Runtime&, const QString&, OnChestReply<EliteChestReply>,
+                                                 OnChestError);
+template void RequestChestClaim<WeeklyChestReply>(Engine::Runtime&, const QString&, OnChestReply<WeeklyChestReply>,
+                                                  OnChestError);
+template void RequestChestClaim<EliteChestReply>(Engine::Runtime&, const QString&, OnChestReply<EliteChestReply>,
+                                                 OnChestError);
 
 void StoreWeeklyChestTimes(Engine::Runtime& runtime, const std::optional<QString>& serverNow,
                            const std::optional<QString>& weeklyChestNextAt)

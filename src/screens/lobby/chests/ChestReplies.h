@@ -19,6 +19,8 @@ namespace Velkaro::UI
 // The weekly chest's state and claim replies.
 struct WeeklyChestReply
 {
+    static constexpr const char* Kind = "weekly";
+
     bool ok = false;
     QString error;
     std::optional<Backend::WeeklyChestRewardDto> reward;
@@ -40,6 +42,8 @@ struct WeeklyChestReply
 // The elite chest's state and claim replies.
 struct EliteChestReply
 {
+    static constexpr const char* Kind = "elite";
+
     bool ok = false;
     QString error;
     std::optional<Backend::EliteChestRewardDto> reward;
@@ -81,17 +85,17 @@ template <class T>
 using OnChestReply = std::function<void(T)>;
 using OnChestError = std::function<void(QString)>;
 
+// The chests' requests, each run on the device's lasting routine host (see RunChestRequest), for the
+// chest of the reply's kind.
 // GET "/chests/<kind>/state": a reply with an error status is an error.
-Engine::Routine GetWeeklyChestState(Engine::Runtime& runtime, QString accessToken,
-                                    OnChestReply<WeeklyChestReply> onReply, OnChestError onError);
-Engine::Routine GetEliteChestState(Engine::Runtime& runtime, QString accessToken, OnChestReply<EliteChestReply> onReply,
-                                   OnChestError onError);
+template <class Reply>
+void RequestChestState(Engine::Runtime& runtime, const QString& accessToken, OnChestReply<Reply> onReply,
+                       OnChestError onError);
 // POST "/chests/<kind>/claim" with an empty JSON object: a reply text is read whatever the status, so
 // a refusal arrives as a reply.
-Engine::Routine ClaimWeeklyChest(Engine::Runtime& runtime, QString accessToken, OnChestReply<WeeklyChestReply> onReply,
-                                 OnChestError onError);
-Engine::Routine ClaimEliteChest(Engine::Runtime& runtime, QString accessToken, OnChestReply<EliteChestReply> onReply,
-                                OnChestError onError);
+template <class Reply>
+void RequestChestClaim(Engine::Runtime& runtime, const QString& accessToken, OnChestReply<Reply> onReply,
+                       OnChestError onError);
 
 // Stores the chests' times that a reply carries: both or neither. The backend's clock offset is taken
 // from the reply's server time alone (it has just arrived); the stored server time never moves it.
@@ -113,7 +117,8 @@ public:
     static QDateTime BackendNow(Engine::Runtime& runtime);
 };
 
-// Runs a chest request on the device's lasting routine host.
+// Runs a chest request on the device's lasting routine host: a chest hidden or left while it waits
+// still gets its answer.
 void RunChestRequest(Engine::Runtime& runtime, Engine::Routine request);
 
 } // namespace Velkaro::UI

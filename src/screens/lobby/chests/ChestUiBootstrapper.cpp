@@ -1,5 +1,6 @@
 #include "screens/lobby/chests/ChestUiBootstrapper.h"
 
+#include "screens/lobby/chests/ChestParts.h"
 #include "screens/lobby/chests/EliteChestProgressUI.h"
 #include "screens/lobby/chests/WeeklyChestTimerUI.h"
 
@@ -9,14 +10,14 @@ namespace Velkaro::UI
 namespace
 {
 
-struct BootstrapperStatics
+struct Installed
 {
 };
 
 template <class T>
 void AddIfMissing(Engine::Runtime& runtime, const char* objectName, const char* typeName)
 {
-    Engine::Object* panel = runtime.Find(QString::fromLatin1(objectName), Engine::NameRule::Exact, true);
+    Engine::Object* panel = ChestPart(runtime, objectName);
     if (!panel || panel->GetComponent<T>())
         return;
     panel->AddComponent<T>();
@@ -27,7 +28,7 @@ void AddIfMissing(Engine::Runtime& runtime, const char* objectName, const char* 
 
 void ChestUiBootstrapper::Initialize(Engine::Runtime& runtime)
 {
-    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<BootstrapperStatics>()),
+    runtime.OnEverySceneLoad(Engine::HandlerId(&runtime.Statics<Installed>()),
                              [&runtime](Engine::Scene&) { BindSceneChests(runtime); });
 }
 

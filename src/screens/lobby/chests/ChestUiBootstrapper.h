@@ -11,8 +11,9 @@ namespace Velkaro::UI
 class ChestUiBootstrapper
 {
 public:
-    // The installer after the first scene load.
+    // The installer: binds the chests after every scene load.
     static void Initialize(Engine::Runtime& runtime);
+    // Gives the chest panels that the scene has their behaviour, once.
     static void BindSceneChests(Engine::Runtime& runtime);
 };
 

@@ -4,6 +4,7 @@
 #include "backend/BackendClient.h"
 #include "engine/core/Runtime.h"
 #include "screens/common/ScreenObjects.h"
+#include "screens/lobby/chests/ChestParts.h"
 #include "screens/lobby/chests/ChestReplies.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -12,7 +13,6 @@
 #include "ui/Text.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace Velkaro::UI
@@ -31,11 +31,6 @@ struct EliteChestStatics
 EliteChestStatics& StaticsOf(Engine::Runtime& runtime)
 {
     return runtime.Statics<EliteChestStatics>();
-}
-
-Engine::Object* Named(Engine::Runtime& runtime, const char* name)
-{
-    return runtime.Find(QString::fromLatin1(name), Engine::NameRule::Exact, true);
 }
 
 QString OneDecimal(double value)
@@ -92,16 +87,7 @@ void EliteChestProgressUI::OnEnable()
         popup->SetActive(false);
     SetProgress(0, false);
     ApplyStoredState();
-    Engine::Handle<EliteChestProgressUI> self = this;
-    StartRoutine(Backend::BackendClient::Ensure(runtime).HealthCheck(
-        [self](QString body) {
-            if (EliteChestProgressUI* chest = self.Get())
-                chest->GetRuntime().GetLog().Info("[EliteChest] Backend health ok: {0}", body);
-        },
-        [self](QString error) {
-            if (EliteChestProgressUI* chest = self.Get())
-                chest->GetRuntime().GetLog().Warning("[EliteChest] Backend health failed: {0}", error);
-        }));
+    LogBackendHealth(*this, "EliteChest");
     RefreshFromServerOnce();
 }
 
@@ -136,37 +122,41 @@ void EliteChestProgressUI::AutoBind()
 {
     Engine::Runtime& runtime = GetRuntime();
     if (!progressText)
-        progressText = TextOn(Named(runtime, ProgressTextName));
-    if (!eliteChestButton)
-    {
-        Button* own = GetObject().GetComponent<Button>();
-        eliteChestButton = own ? own : GetObject().GetComponentInChildren<Button>(true);
-    }
+        progressText = TextOn(ChestPart(runtime, ProgressTextName));
+    if (!eliteChestButton) // the chest's own, else the first under it
+        eliteChestButton = GetObject().GetComponentInChildren<Button>(true);
     const bool starsMissing =
         eliteStars.empty() || std::ranges::any_of(eliteStars, [](const auto& star) { return !star.Get(); });
-    if (starsMissing && Named(runtime, StarTrackName))
+    if (starsMissing && ChestPart(runtime, StarTrackName))
     {
         eliteStars.clear();
         for (const char* name : StarNames)
         {
-            Engine::Object* star = Named(runtime, name);
+            Engine::Object* star = ChestPart(runtime, name);
             eliteStars.emplace_back(star ? star->GetComponent<Image>() : nullptr);
         }
     }
     if (!rewardPopup)
-        rewardPopup = Named(runtime, RewardPopupName);
+        rewardPopup = ChestPart(runtime, RewardPopupName);
     if (!rewardAmountText)
-        rewardAmountText = TextOn(Named(runtime, RewardAmountTextName));
+        rewardAmountText = TextOn(ChestPart(runtime, RewardAmountTextName));
+    BindLockedInfoPopup();
+}
+
+// The star track's explanation, hidden until a tap on the chest before it is ready.
+void EliteChestProgressUI::BindLockedInfoPopup()
+{
+    Engine::Runtime& runtime = GetRuntime();
     if (!_lockedInfoPopup)
-        _lockedInfoPopup = Named(runtime, LockedInfoPopupName);
+        _lockedInfoPopup = ChestPart(runtime, LockedInfoPopupName);
     if (!_lockedInfoText)
     {
-        Text* text = TextOn(Named(runtime, LockedInfoTextName));
-        if (!text && _lockedInfoPopup)
-            text = _lockedInfoPopup->GetComponentInChildren<Text>(true);
-        _lockedInfoText = text;
+        Text* text = TextOn(ChestPart(runtime, LockedInfoTextName));
+        _lockedInfoText = text ? text : TextOn(_lockedInfoPopup.Get());
     }
-    ConfigureLockedInfoText();
+    if (Text* text = _lockedInfoText.Get()) // the tap goes through to the explanation
+        if (Node* node = RectTransform::Of(text->GetObject()).GetNode())
+            node->SetRaycastTarget(false);
     if (Engine::Object* popup = _lockedInfoPopup.Get())
     {
         // A tap on the explanation puts it away.
@@ -184,13 +174,6 @@ void EliteChestProgressUI::HideLockedInfoPopup()
     _lockedInfoPopupTimer.Stop();
     if (Engine::Object* popup = _lockedInfoPopup.Get())
         popup->SetActive(false);
-}
-
-void EliteChestProgressUI::ConfigureLockedInfoText()
-{
-    if (Text* text = _lockedInfoText.Get())
-        if (Node* node = RectTransform::Of(text->GetObject()).GetNode())
-            node->SetRaycastTarget(false);
 }
 
 Engine::Object* EliteChestProgressUI::PulseTarget() const
@@ -225,7 +208,7 @@ void EliteChestProgressUI::SetProgress(double wins, bool animateNewStars)
     currentWins = std::clamp(wins, 0.0, double(requiredWins));
     ApplyStars(animateNewStars, previous);
     UpdateProgressText();
-    SetButtonInteractable();
+    RefreshButton();
     const bool full = currentWins >= requiredWins;
     if (full)
     {
@@ -264,7 +247,11 @@ void EliteChestProgressUI::ApplyStars(bool animateNewStars, double previousWins)
             star->SetColor(Qt::white);
         }
         if (animateNewStars && fill > previousFill && IsActiveAndEnabled())
-            StartRoutine(PulseStar(&star->GetObject(), std::max(1.0, starPulseScale), starPulseSeconds));
+        {
+            const double base = RectTransform::Of(star->GetObject()).Scale();
+            StartRoutine(PulseOnce(&star->GetObject(), base, base * std::max(1.0, starPulseScale),
+                                   std::max(0.01, starPulseSeconds / 2), PulseClock::Real, PulseEase::Linear));
+        }
     }
 }
 
@@ -297,7 +284,7 @@ void EliteChestProgressUI::UpdateProgressText()
         text->SetText(OneDecimal(currentWins) + QStringLiteral(" / ") + QString::number(requiredWins));
 }
 
-void EliteChestProgressUI::SetButtonInteractable()
+void EliteChestProgressUI::RefreshButton()
 {
     if (Button* button = eliteChestButton.Get())
         button->SetInteractable(!IsClaiming());
@@ -321,18 +308,18 @@ void EliteChestProgressUI::RefreshFromServerOnce()
     statics.refreshing = true;
     Engine::Handle<EliteChestProgressUI> self = this;
     Engine::Runtime* device = &runtime;
-    RunChestRequest(runtime, GetEliteChestState(
-                                 runtime, session.AccessToken(),
-                                 [device, self](EliteChestReply reply) {
-                                     StaticsOf(*device).refreshing = false;
-                                     StoreEliteState(*device, reply, true);
-                                     if (EliteChestProgressUI* chest = self.Get(); chest && chest->IsActiveAndEnabled())
-                                         chest->ApplyStoredState();
-                                 },
-                                 [device](QString error) {
-                                     StaticsOf(*device).refreshing = false;
-                                     device->GetLog().Warning("[EliteChest] Failed to refresh state: {0}", error);
-                                 }));
+    RequestChestState<EliteChestReply>(
+        runtime, session.AccessToken(),
+        [device, self](EliteChestReply reply) {
+            StaticsOf(*device).refreshing = false;
+            StoreEliteState(*device, reply, true);
+            if (EliteChestProgressUI* chest = self.Get(); chest && chest->IsActiveAndEnabled())
+                chest->ApplyStoredState();
+        },
+        [device](QString error) {
+            StaticsOf(*device).refreshing = false;
+            device->GetLog().Warning("[EliteChest] Failed to refresh state: {0}", error);
+        });
 }
 
 // ---- The claim
@@ -361,105 +348,88 @@ void EliteChestProgressUI::ClaimEliteChest()
         return;
     }
     statics.claiming = true;
-    SetButtonInteractable();
+    RefreshButton();
     StopReadyPulse();
     runtime.GetLog().Info("[EliteChest] Claim requested. localProgress={0}/{1}, readyCount={2}", currentWins,
                           requiredWins, readyCount);
     Engine::Handle<EliteChestProgressUI> self = this;
     Engine::Runtime* device = &runtime;
     const QString token = session.AccessToken();
-    RunChestRequest(
-        runtime,
-        UI::ClaimEliteChest(
-            runtime, token,
-            [device, self, token](EliteChestReply reply) {
-                StaticsOf(*device).claiming = false;
-                StoreWeeklyChestTimes(*device, reply.server_now, reply.weekly_chest_next_at);
-                StoreEliteState(*device, reply, false);
-                EliteChestProgressUI* chest = self.Get();
-                if (chest && !chest->IsActiveAndEnabled())
-                    chest = nullptr;
-                if (chest)
-                    chest->ApplyStoredState();
-                Engine::Log& log = device->GetLog();
-                if (!reply.ok)
-                {
-                    log.Warning("[EliteChest] Claim rejected: {0}", reply.error);
-                    StoreBalance(*device, reply.balance);
-                    return;
-                }
-                if (!reply.reward)
-                    return;
-                const int amount = reply.reward->amount;
-                if (chest)
-                    chest->ShowRewardPopup(amount);
-                App::GameSession& session = App::GameSession::EnsureExists(*device);
-                // The balance after the claim when the reply tells it, else the reward at once.
-                if (reply.balance)
-                    session.SetWalletBalance(*reply.balance);
-                else
-                    session.SetWalletBalance(session.Balance() + std::max(0, amount));
-                log.Info("[EliteChest] Applied immediate claim UI. Balance={0}", session.Balance());
-                RunChestRequest(*device,
-                                Backend::BackendClient::Ensure(*device).GetWallet(
-                                    token,
-                                    [device](Backend::WalletDto wallet) {
-                                        StoreBalance(*device, wallet.balance);
-                                        device->GetLog().Info("[EliteChest] Wallet refreshed after claim. Balance={0}",
-                                                              App::GameSession::EnsureExists(*device).Balance());
-                                    },
-                                    [device](QString error) {
-                                        device->GetLog().Warning("[EliteChest] Wallet refresh failed after claim: {0}",
-                                                                 error);
-                                    }));
-                log.Info("[EliteChest] Claimed reward={0}, guaranteed={1}", amount, reply.reward->guaranteed);
-            },
-            [device, self](QString error) {
-                StaticsOf(*device).claiming = false;
-                if (EliteChestProgressUI* chest = self.Get())
-                    chest->SetButtonInteractable();
-                device->GetLog().Warning("[EliteChest] Claim failed: {0}", error);
-            }));
+    RequestChestClaim<EliteChestReply>(
+        runtime, token,
+        [device, self, token](EliteChestReply reply) {
+            StaticsOf(*device).claiming = false;
+            ApplyClaimReply(*device, self, token, reply);
+        },
+        [device, self](QString error) {
+            StaticsOf(*device).claiming = false;
+            if (EliteChestProgressUI* chest = self.Get())
+                chest->RefreshButton();
+            device->GetLog().Warning("[EliteChest] Claim failed: {0}", error);
+        });
+}
+
+// The device stores what the reply carries, whether or not the chest that asked is still shown.
+void EliteChestProgressUI::ApplyClaimReply(Engine::Runtime& runtime, Engine::Handle<EliteChestProgressUI> self,
+                                           const QString& token, const EliteChestReply& reply)
+{
+    StoreWeeklyChestTimes(runtime, reply.server_now, reply.weekly_chest_next_at);
+    StoreEliteState(runtime, reply, false);
+    EliteChestProgressUI* chest = self.Get();
+    if (chest && !chest->IsActiveAndEnabled())
+        chest = nullptr;
+    if (chest)
+        chest->ApplyStoredState();
+    Engine::Log& log = runtime.GetLog();
+    if (!reply.ok)
+    {
+        log.Warning("[EliteChest] Claim rejected: {0}", reply.error);
+        StoreBalance(runtime, reply.balance);
+        return;
+    }
+    if (!reply.reward)
+        return;
+    const int amount = reply.reward->amount;
+    if (chest)
+        chest->ShowRewardPopup(amount);
+    App::GameSession& session = App::GameSession::EnsureExists(runtime);
+    // The balance after the claim when the reply tells it, else the reward at once.
+    if (reply.balance)
+        session.SetWalletBalance(*reply.balance);
+    else
+        session.SetWalletBalance(session.Balance() + std::max(0, amount));
+    log.Info("[EliteChest] Applied immediate claim UI. Balance={0}", session.Balance());
+    Engine::Runtime* device = &runtime;
+    RunChestRequest(runtime, Backend::BackendClient::Ensure(runtime).GetWallet(
+                                 token,
+                                 [device](Backend::WalletDto wallet) {
+                                     StoreBalance(*device, wallet.balance);
+                                     device->GetLog().Info("[EliteChest] Wallet refreshed after claim. Balance={0}",
+                                                           App::GameSession::EnsureExists(*device).Balance());
+                                 },
+                                 [device](QString error) {
+                                     device->GetLog().Warning("[EliteChest] Wallet refresh failed after claim: {0}",
+                                                              error);
+                                 }));
+    log.Info("[EliteChest] Claimed reward={0}, guaranteed={1}", amount, reply.reward->guaranteed);
 }
 
 // ---- Popups
 
 void EliteChestProgressUI::ShowRewardPopup(int amount)
 {
-    if (Text* text = rewardAmountText.Get())
-        text->SetText(QString::number(amount) + QStringLiteral(" $"));
-    Engine::Object* popup = rewardPopup.Get();
-    if (!popup)
-        return;
-    popup->SetActive(true);
-    _rewardPopupTimer.Stop();
-    _rewardPopupTimer = StartRoutine(HideAfter(popup, std::max(0.1, rewardPopupSeconds)));
+    ShowChestReward(*this, rewardPopup.Get(), rewardAmountText.Get(), amount, rewardPopupSeconds, _rewardPopupTimer);
 }
 
 void EliteChestProgressUI::ShowLockedInfoPopup()
 {
     if (!_lockedInfoPopup)
-    {
-        _lockedInfoPopup = Named(GetRuntime(), LockedInfoPopupName);
-        _lockedInfoText = TextOn(_lockedInfoPopup.Get());
-        ConfigureLockedInfoText();
-        if (Engine::Object* popup = _lockedInfoPopup.Get())
-            popup->SetActive(false);
-    }
+        BindLockedInfoPopup();
     Engine::Object* popup = _lockedInfoPopup.Get();
     if (!popup)
         return;
     popup->SetAsLastSibling();
-    popup->SetActive(true);
-    _lockedInfoPopupTimer.Stop();
-    _lockedInfoPopupTimer = StartRoutine(HideAfter(popup, std::max(0.1, lockedInfoPopupSeconds)));
-}
-
-Engine::Routine EliteChestProgressUI::HideAfter(Engine::Handle<Engine::Object> popup, double seconds)
-{
-    co_await Engine::WaitRealtime(seconds);
-    if (Engine::Object* shown = popup.Get())
-        shown->SetActive(false);
+    ShowForAWhile(*this, *popup, lockedInfoPopupSeconds, _lockedInfoPopupTimer);
 }
 
 // ---- Pulses, on real time
@@ -487,47 +457,13 @@ Engine::Routine EliteChestProgressUI::ReadyPulseLoop(Engine::Handle<EliteChestPr
         if (!chest || chest->currentWins < chest->requiredWins || chest->IsClaiming())
             co_return;
         const double base = chest->_baseChestScale;
-        const double peak = base * chest->readyPulseScale;
-        const double half = std::max(0.05, chest->readyPulseSeconds / 2);
-        Engine::Handle<Engine::Object> target = chest->PulseTarget();
-        const std::array<std::pair<double, double>, 2> halves{{{base, peak}, {peak, base}}};
-        for (const auto& [from, to] : halves)
-        {
-            double elapsed = 0;
-            while (elapsed < half)
-            {
-                co_await Engine::NextFrame();
-                Engine::Object* object = target.Get();
-                if (!object)
-                    co_return;
-                elapsed += object->GetRuntime().GetClock().UnscaledDeltaTime();
-                const double t = std::clamp(elapsed / half, 0.0, 1.0);
-                RectTransform::Of(*object).SetScale(from + (to - from) * t);
-            }
-        }
-    }
-}
-
-Engine::Routine EliteChestProgressUI::PulseStar(Engine::Handle<Engine::Object> star, double peak, double seconds)
-{
-    Engine::Object* object = star.Get();
-    if (!object)
-        co_return;
-    const double base = RectTransform::Of(*object).Scale();
-    const double half = std::max(0.01, seconds / 2);
-    const std::array<std::pair<double, double>, 2> halves{{{base, base * peak}, {base * peak, base}}};
-    for (const auto& [from, to] : halves)
-    {
-        double elapsed = 0;
-        while (elapsed < half)
-        {
-            co_await Engine::NextFrame();
-            object = star.Get();
-            if (!object)
-                co_return;
-            elapsed += object->GetRuntime().GetClock().UnscaledDeltaTime();
-            RectTransform::Of(*object).SetScale(from + (to - from) * std::clamp(elapsed / half, 0.0, 1.0));
-        }
+        const Engine::Handle<Engine::Object> target = chest->PulseTarget();
+        Engine::Routine pulse =
+            PulseOnce(target, base, base * chest->readyPulseScale, std::max(0.05, chest->readyPulseSeconds / 2),
+                      PulseClock::Real, PulseEase::Linear);
+        co_await pulse;
+        if (!target)
+            co_return;
     }
 }
 

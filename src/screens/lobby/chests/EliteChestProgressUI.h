@@ -25,6 +25,7 @@ namespace Velkaro::UI
 class Button;
 class Image;
 class Text;
+struct EliteChestReply;
 
 class EliteChestProgressUI final : public Engine::Component, public PointerHandler
 {
@@ -94,17 +95,17 @@ private:
     void UpdateProgressText();
     void ApplyStoredState();
     void RefreshFromServerOnce();
-    void SetButtonInteractable();
+    void RefreshButton();
     void StartReadyPulse();
     void StopReadyPulse();
     Engine::Object* PulseTarget() const;
     void ShowRewardPopup(int amount);
+    void BindLockedInfoPopup();
     void ShowLockedInfoPopup();
-    void ConfigureLockedInfoText();
 
+    static void ApplyClaimReply(Engine::Runtime& runtime, Engine::Handle<EliteChestProgressUI> self,
+                                const QString& token, const EliteChestReply& reply);
     static Engine::Routine ReadyPulseLoop(Engine::Handle<EliteChestProgressUI> self);
-    static Engine::Routine PulseStar(Engine::Handle<Engine::Object> star, double peak, double seconds);
-    static Engine::Routine HideAfter(Engine::Handle<Engine::Object> popup, double seconds);
 
     Engine::RoutineRef _readyPulse;
     Engine::RoutineRef _rewardPopupTimer;

@@ -4,6 +4,7 @@
 #include "backend/BackendClient.h"
 #include "engine/core/Runtime.h"
 #include "screens/common/ScreenObjects.h"
+#include "screens/lobby/chests/ChestParts.h"
 #include "screens/lobby/chests/ChestReplies.h"
 #include "screens/tournament/TournamentText.h"
 #include "ui/Button.h"
@@ -13,7 +14,6 @@
 #include "ui/Text.h"
 
 #include <algorithm>
-#include <array>
 
 namespace Velkaro::UI
 {
@@ -29,11 +29,6 @@ struct WeeklyChestStatics
 WeeklyChestStatics& StaticsOf(Engine::Runtime& runtime)
 {
     return runtime.Statics<WeeklyChestStatics>();
-}
-
-Engine::Object* Named(Engine::Runtime& runtime, const char* name)
-{
-    return runtime.Find(QString::fromLatin1(name), Engine::NameRule::Exact, true);
 }
 
 QString TwoDigits(qint64 value)
@@ -87,21 +82,12 @@ void WeeklyChestTimerUI::OnEnable()
     if (Engine::Object* popup = rewardPopup.Get())
         popup->SetActive(false);
     ApplyStoredTimes();
-    Engine::Handle<WeeklyChestTimerUI> self = this;
-    StartRoutine(Backend::BackendClient::Ensure(runtime).HealthCheck(
-        [self](QString body) {
-            if (WeeklyChestTimerUI* chest = self.Get())
-                chest->GetRuntime().GetLog().Info("[WeeklyChest] Backend health ok: {0}", body);
-        },
-        [self](QString error) {
-            if (WeeklyChestTimerUI* chest = self.Get())
-                chest->GetRuntime().GetLog().Warning("[WeeklyChest] Backend health failed: {0}", error);
-        }));
+    LogBackendHealth(*this, "WeeklyChest");
     StartRoutine([](Engine::Handle<WeeklyChestTimerUI> chest) -> Engine::Routine {
         co_await Engine::NextFrame();
         if (WeeklyChestTimerUI* shown = chest.Get())
             shown->RefreshFromServerOnce();
-    }(self));
+    }(this));
     StartTimer();
 }
 
@@ -120,22 +106,19 @@ void WeeklyChestTimerUI::AutoBind()
     Engine::Runtime& runtime = GetRuntime();
     if (!weeklyChestTimerText)
     {
-        weeklyChestTimerText = TextOn(Named(runtime, TimerTextName));
+        weeklyChestTimerText = TextOn(ChestPart(runtime, TimerTextName));
         if (weeklyChestTimerText)
         {
             _loggedMissingTimerText = false;
             runtime.GetLog().Info("[WeeklyChest] Auto-bound TXT_WeeklyChestTimer.");
         }
     }
-    if (!weeklyChestButton)
-    {
-        Button* own = GetObject().GetComponent<Button>();
-        weeklyChestButton = own ? own : GetObject().GetComponentInChildren<Button>(true);
-    }
+    if (!weeklyChestButton) // the chest's own, else the first under it
+        weeklyChestButton = GetObject().GetComponentInChildren<Button>(true);
     if (!rewardPopup)
-        rewardPopup = Named(runtime, RewardPopupName);
+        rewardPopup = ChestPart(runtime, RewardPopupName);
     if (!rewardAmountText)
-        rewardAmountText = TextOn(Named(runtime, RewardAmountTextName));
+        rewardAmountText = TextOn(ChestPart(runtime, RewardAmountTextName));
 }
 
 // ---- The backend's times
@@ -148,18 +131,17 @@ void WeeklyChestTimerUI::RefreshFromServerOnce()
         return;
     Engine::Handle<WeeklyChestTimerUI> self = this;
     Engine::Runtime* device = &runtime;
-    RunChestRequest(runtime,
-                    GetWeeklyChestState(
-                        runtime, session.AccessToken(),
-                        [device, self](WeeklyChestReply reply) {
-                            StoreWeeklyChestTimes(*device, reply.server_now, reply.weekly_chest_next_at);
-                            WeeklyChestTimerUI* chest = self.Get();
-                            if (chest && chest->IsActiveAndEnabled() && reply.server_now && reply.weekly_chest_next_at)
-                                chest->ApplyServerTimes(*reply.server_now, *reply.weekly_chest_next_at);
-                        },
-                        [device](QString error) {
-                            device->GetLog().Warning("[WeeklyChest] Failed to refresh chest time: {0}", error);
-                        }));
+    RequestChestState<WeeklyChestReply>(
+        runtime, session.AccessToken(),
+        [device, self](WeeklyChestReply reply) {
+            StoreWeeklyChestTimes(*device, reply.server_now, reply.weekly_chest_next_at);
+            WeeklyChestTimerUI* chest = self.Get();
+            if (chest && chest->IsActiveAndEnabled() && reply.server_now && reply.weekly_chest_next_at)
+                chest->ApplyServerTimes(*reply.server_now, *reply.weekly_chest_next_at);
+        },
+        [device](QString error) {
+            device->GetLog().Warning("[WeeklyChest] Failed to refresh chest time: {0}", error);
+        });
 }
 
 void WeeklyChestTimerUI::ApplyServerTimes(const QString& serverNowText, const QString& nextAtText)
@@ -283,25 +265,13 @@ Engine::Routine WeeklyChestTimerUI::PulseLoop(Engine::Handle<WeeklyChestTimerUI>
         if (!chest || !chest->_isReady || chest->IsClaiming() || !chest->weeklyChestButton)
             co_return;
         const double base = chest->_buttonBaseScale;
-        const double peak = base * chest->pulseScale;
-        const double half = std::max(chest->pulseSeconds * 0.5, 0.05);
-        Engine::Handle<Engine::Object> target = &chest->weeklyChestButton->GetObject();
-        const std::array<std::pair<double, double>, 2> halves{{{base, peak}, {peak, base}}};
-        for (const auto& [from, to] : halves)
-        {
-            double elapsed = 0;
-            while (elapsed < half)
-            {
-                co_await Engine::NextFrame();
-                Engine::Object* object = target.Get();
-                if (!object)
-                    co_return;
-                elapsed += object->GetRuntime().GetClock().DeltaTime();
-                const double t = std::clamp(elapsed / half, 0.0, 1.0);
-                const double eased = t * t * (3 - 2 * t);
-                RectTransform::Of(*object).SetScale(from + (to - from) * eased);
-            }
-        }
+        const Engine::Handle<Engine::Object> target = &chest->weeklyChestButton->GetObject();
+        Engine::Routine pulse =
+            PulseOnce(target, base, base * chest->pulseScale, std::max(chest->pulseSeconds * 0.5, 0.05),
+                      PulseClock::Game, PulseEase::Smooth);
+        co_await pulse;
+        if (!target)
+            co_return;
     }
 }
 
@@ -330,21 +300,21 @@ void WeeklyChestTimerUI::ClaimWeeklyChest()
     RefreshButton();
     Engine::Handle<WeeklyChestTimerUI> self = this;
     Engine::Runtime* device = &runtime;
-    RunChestRequest(runtime, UI::ClaimWeeklyChest(
-                                 runtime, session.AccessToken(),
-                                 [device, self](WeeklyChestReply reply) {
-                                     StaticsOf(*device).claiming = false;
-                                     StoreWeeklyChestTimes(*device, reply.server_now, reply.weekly_chest_next_at);
-                                     StoreBalance(*device, reply.balance);
-                                     if (WeeklyChestTimerUI* chest = self.Get(); chest && chest->IsActiveAndEnabled())
-                                         chest->OnClaimAnswered(reply);
-                                 },
-                                 [device, self](QString error) {
-                                     StaticsOf(*device).claiming = false;
-                                     if (WeeklyChestTimerUI* chest = self.Get())
-                                         chest->RefreshButton();
-                                     device->GetLog().Warning("[WeeklyChest] Claim failed: {0}", error);
-                                 }));
+    RequestChestClaim<WeeklyChestReply>(
+        runtime, session.AccessToken(),
+        [device, self](WeeklyChestReply reply) {
+            StaticsOf(*device).claiming = false;
+            StoreWeeklyChestTimes(*device, reply.server_now, reply.weekly_chest_next_at);
+            StoreBalance(*device, reply.balance);
+            if (WeeklyChestTimerUI* chest = self.Get(); chest && chest->IsActiveAndEnabled())
+                chest->OnClaimAnswered(reply);
+        },
+        [device, self](QString error) {
+            StaticsOf(*device).claiming = false;
+            if (WeeklyChestTimerUI* chest = self.Get())
+                chest->RefreshButton();
+            device->GetLog().Warning("[WeeklyChest] Claim failed: {0}", error);
+        });
 }
 
 void WeeklyChestTimerUI::OnClaimAnswered(const WeeklyChestReply& reply)
@@ -370,14 +340,7 @@ void WeeklyChestTimerUI::OnClaimAnswered(const WeeklyChestReply& reply)
 
 void WeeklyChestTimerUI::ShowRewardPopup(int amount)
 {
-    if (Text* text = rewardAmountText.Get())
-        text->SetText(QString::number(amount) + QStringLiteral(" $"));
-    Engine::Object* popup = rewardPopup.Get();
-    if (!popup)
-        return;
-    popup->SetActive(true);
-    _rewardPopupTimer.Stop();
-    _rewardPopupTimer = StartRoutine(HideAfter(popup, std::max(rewardPopupSeconds, 0.1)));
+    ShowChestReward(*this, rewardPopup.Get(), rewardAmountText.Get(), amount, rewardPopupSeconds, _rewardPopupTimer);
 }
 
 void WeeklyChestTimerUI::ShowInfoPopup()
@@ -385,7 +348,7 @@ void WeeklyChestTimerUI::ShowInfoPopup()
     Engine::Runtime& runtime = GetRuntime();
     if (!_infoPopup)
     {
-        Engine::Object* source = Named(runtime, InfoTemplateName);
+        Engine::Object* source = ChestPart(runtime, InfoTemplateName);
         if (!source || source->GetScene() != GetObject().GetScene())
         {
             runtime.GetLog().Warning("[WeeklyChest] No explanation panel in this lobby.");
@@ -412,15 +375,7 @@ void WeeklyChestTimerUI::ShowInfoPopup()
     HideInfoPopup();
     Engine::Object* popup = _infoPopup.Get();
     popup->SetAsLastSibling();
-    popup->SetActive(true);
-    _infoPopupTimer = StartRoutine([](Engine::Handle<WeeklyChestTimerUI> self) -> Engine::Routine {
-        co_await Engine::WaitRealtime(InfoPopupSeconds);
-        if (WeeklyChestTimerUI* chest = self.Get())
-        {
-            chest->_infoPopupTimer = {};
-            chest->HideInfoPopup();
-        }
-    }(this));
+    ShowForAWhile(*this, *popup, InfoPopupSeconds, _infoPopupTimer);
 }
 
 void WeeklyChestTimerUI::HideInfoPopup()
@@ -428,13 +383,6 @@ void WeeklyChestTimerUI::HideInfoPopup()
     _infoPopupTimer.Stop();
     if (Engine::Object* popup = _infoPopup.Get())
         popup->SetActive(false);
-}
-
-Engine::Routine WeeklyChestTimerUI::HideAfter(Engine::Handle<Engine::Object> popup, double seconds)
-{
-    co_await Engine::WaitRealtime(seconds);
-    if (Engine::Object* shown = popup.Get())
-        shown->SetActive(false);
 }
 
 } // namespace Velkaro::UI

@@ -78,7 +78,6 @@ private:
 
     static Engine::Routine TimerLoop(Engine::Handle<WeeklyChestTimerUI> self);
     static Engine::Routine PulseLoop(Engine::Handle<WeeklyChestTimerUI> self);
-    static Engine::Routine HideAfter(Engine::Handle<Engine::Object> popup, double seconds);
 
     QDateTime _weeklyChestNextAtUtc;
     Engine::RoutineRef _timer;
