@@ -49,6 +49,10 @@ DeviceWindow::DeviceWindow(Engine::Runtime& runtime, QSize size)
     QObject::connect(_window.get(), &QWindow::visibleChanged, _frame, updatePause);
     QObject::connect(_window.get(), &QWindow::windowStateChanged, _frame, updatePause);
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, _frame, updatePause);
+    // Focus is the window being the active one, the one that takes the keyboard.
+    QObject::connect(_window.get(), &QWindow::activeChanged, _frame,
+                     [this] { _runtime.SetFocused(_window->isActive()); });
+    _runtime.SetFocused(_window->isActive());
     QObject::connect(_window.get(), &QWindow::widthChanged, _frame, [this] { Fit(); });
     QObject::connect(_window.get(), &QWindow::heightChanged, _frame, [this] { Fit(); });
     Fit();

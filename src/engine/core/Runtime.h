@@ -19,6 +19,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/system/Device.h"
 #include "engine/system/Environment.h"
+#include "engine/system/PushPlatform.h"
 
 #include <QDateTime>
 #include <QString>
@@ -84,6 +85,9 @@ public:
     void SetDevice(std::unique_ptr<Device> device) { _device = std::move(device); }
     const Environment& GetEnvironment() const { return _environment; }
     void SetEnvironment(Environment environment) { _environment = std::move(environment); }
+    // None on a device without push and notification services.
+    PushPlatform* GetPushPlatform() const { return _pushPlatform.get(); }
+    void SetPushPlatform(std::unique_ptr<PushPlatform> platform) { _pushPlatform = std::move(platform); }
 
     // ---- Start-up
     // Runs the installers of the first two points, loads the first scene at once, then runs those of
@@ -115,6 +119,18 @@ public:
             return;
         _paused = paused;
         PauseChanged(paused);
+    }
+
+    // ---- Focus: the program's window is the one the user works in. A device starts focused; raised with
+    // the new value at every change.
+    Event<bool> FocusChanged;
+    bool HasFocus() const { return _focused; }
+    void SetFocused(bool focused)
+    {
+        if (_focused == focused)
+            return;
+        _focused = focused;
+        FocusChanged(focused);
     }
 
     // A new root object in the active scene.
@@ -202,6 +218,8 @@ private:
     std::unique_ptr<ProtectedStore> _protectedStore;
     std::unique_ptr<HttpTransport> _http;
     std::unique_ptr<Device> _device;
+    // Before the scenes, so that components still find it while they are torn down.
+    std::unique_ptr<PushPlatform> _pushPlatform;
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _activeScene;
     std::function<void(Scene&)> _sceneBuilder;
@@ -215,6 +233,7 @@ private:
     std::function<void()> _wake;
     bool _inFrame = false;
     bool _paused = false;
+    bool _focused = true;
 };
 
 } // namespace Velkaro::Engine

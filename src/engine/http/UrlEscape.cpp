@@ -10,4 +10,9 @@ QString EscapeUrlValue(const QString& value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+QString UnescapeUrlValue(const QString& value)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8()));
+}
+
 } // namespace Velkaro::Engine
