@@ -25,6 +25,8 @@
 #include "screens/lobby/SearchingTableSpinnerUI.h"
 #include "screens/lobby/TableModeOptionSpriteSwitcher.h"
 #include "screens/lobby/chests/ChestUiBootstrapper.h"
+#include "screens/notices/InAppNotificationToast.h"
+#include "screens/notices/PushNotificationManager.h"
 #include "screens/table/GameTableBackgroundExtender.h"
 #include "screens/table/TableBackgroundAuthorityRelease.h"
 #include "screens/table/TableLeaveButtonBinder.h"
@@ -72,6 +74,11 @@ constexpr std::array Installers = {
     Engine::Installer{LoadPoint::BeforeSceneLoad, "ForcedUpdateGuard.Install", &UI::ForcedUpdateGuard::Install},
     Engine::Installer{LoadPoint::BeforeSceneLoad, "DedicatedTrixComplexServerBootstrap.InstallIfRequested",
                       &OstrelTable::DedicatedTrixComplexServerBootstrap::InstallIfRequested},
+    // The push token and tapped notifications, and the in-app banner: skipped on a headless device.
+    Engine::Installer{LoadPoint::BeforeSceneLoad, "PushNotificationManager.Install",
+                      &UI::PushNotificationManager::Install},
+    Engine::Installer{LoadPoint::BeforeSceneLoad, "InAppNotificationToast.Install",
+                      &UI::InAppNotificationToast::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "FixedAspectViewport.Install", &UI::FixedAspectViewport::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "UIButtonClickSfx.Install", &UI::UIButtonClickSfx::Install},
     Engine::Installer{LoadPoint::AfterSceneLoad, "InputFieldLongPressPasteSupport.Install",

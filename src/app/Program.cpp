@@ -8,6 +8,7 @@
 #include "engine/settings/FileProtectedStore.h"
 #include "engine/system/DataFolder.h"
 #include "engine/system/DesktopDevice.h"
+#include "engine/system/DesktopPushPlatform.h"
 #include "engine/system/StopSignals.h"
 #include "launch/server/DedicatedTrixComplexServerBootstrap.h"
 #include "realtime/RelayLink.h"
@@ -70,6 +71,9 @@ void PlugDeviceServices(Engine::Runtime& runtime, Engine::Environment environmen
     device->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     device->quit = [](int code) { QCoreApplication::exit(code); };
     runtime.SetDevice(std::move(device));
+    // The stand-in for a phone's push and notification services, for the player's window alone.
+    if (!runtime.IsHeadless())
+        runtime.SetPushPlatform(Engine::DesktopPushPlatform::Make(runtime));
 }
 
 } // namespace

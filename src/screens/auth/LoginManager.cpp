@@ -97,7 +97,7 @@ void LoginManager::OnLoginSuccess(const Backend::LoginResponseDto& response)
     session.SetWeeklyChestTimes(response.server_now, response.weekly_chest_next_at);
     session.SetEliteChestState(response.elite_chest_progress, response.elite_chest_required_wins,
                                response.elite_chest_ready_count, float(response.elite_chest_star_progress));
-    App::PushNotificationManager::RefreshTokenAndRegisterForCurrentLogin(GetRuntime());
+    UI::PushNotificationManager::RefreshTokenAndRegisterForCurrentLogin(GetRuntime());
     Feedback(QStringLiteral("Welcome ") + response.user->displayName);
     if (!nextSceneName.trimmed().isEmpty())
         GetRuntime().LoadScene(nextSceneName);

@@ -228,7 +228,7 @@ void RegisterManager::Register()
     Feedback(u"جاري إنشاء الحساب..."_s);
     Engine::Device* device = runtime.GetDevice();
     StartRoutine(client->Register(
-        username, displayName, password, App::PushNotificationManager::CurrentToken(runtime),
+        username, displayName, password, UI::PushNotificationManager::CurrentToken(runtime),
         device ? device->PlatformName() : QString(), device ? device->ApplicationVersion() : QString(),
         device ? device->DeviceIdentifier() : QString(),
         [this](Backend::LoginResponseDto response) { OnRegisterSuccess(response); },
@@ -245,7 +245,7 @@ void RegisterManager::OnRegisterSuccess(const Backend::LoginResponseDto& respons
     Feedback(u"تم إنشاء الحساب بنجاح"_s);
     SetPostRegisterLoginVisible(false);
     ShowFairPlayPanel();
-    App::PushNotificationManager::ShowGameNotification(GetRuntime(), u"تم إنشاء الحساب"_s, u"تم إنشاء حسابك بنجاح."_s);
+    UI::PushNotificationManager::ShowGameNotification(GetRuntime(), u"تم إنشاء الحساب"_s, u"تم إنشاء حسابك بنجاح."_s);
 }
 
 void RegisterManager::OnRegisterError(const QString& message)
@@ -267,7 +267,7 @@ void RegisterManager::LoginAfterSuccessfulRegister()
     }
     Engine::Runtime& runtime = GetRuntime();
     ApplySession(runtime, *_createdSessionResponse);
-    App::PushNotificationManager::RefreshTokenAndRegisterForCurrentLogin(runtime);
+    UI::PushNotificationManager::RefreshTokenAndRegisterForCurrentLogin(runtime);
     Feedback(u"تم تسجيل الدخول"_s);
     const QString scene = IsBlank(nextSceneName) ? u"MainMenuScene"_s : nextSceneName;
     runtime.GetLog().Info("[Register] Post-register login complete. Opening {0}.", scene);

@@ -25,7 +25,7 @@ void Check(Engine::Scene& scene)
     if (session.AccessToken().trimmed().isEmpty())
         return;
     state.redirecting = true;
-    App::PushNotificationManager::RefreshTokenAndRegisterForCurrentLogin(runtime);
+    UI::PushNotificationManager::RefreshTokenAndRegisterForCurrentLogin(runtime);
     runtime.GetLog().Info("[AutoLogin] Stored session found for {0}. Opening MainMenuScene.", session.DisplayName());
     runtime.LoadScene(QString::fromLatin1(StoredSessionAutoLoginGuard::MainMenuSceneName));
 }

@@ -463,4 +463,7 @@ CanvasNode {
     LobbyTournamentPanels {}
     LobbyPaidTablePanel {}
     LobbyWalletPanels {}
+
+    // In-app notices, over everything, below the player's bar.
+    InAppNotificationPanel { fromTop: 366 }
 }

@@ -213,4 +213,7 @@ CanvasNode {
             PictureItem { source: Theme.spinner; color: Theme.goldLight; preserveAspect: true }
         }
     }
+
+    // In-app notices, over everything, below the bar of the game and the way out.
+    InAppNotificationPanel { fromTop: 232 }
 }

@@ -72,7 +72,7 @@ TEST_F(SignInForms, TheSignInScreenShowsTheBackendsRefusalAndAConnectionFailureA
     ASSERT_TRUE(SettleUntil([&] { return phone.Scene() == u"MainMenuScene"; }));
     EXPECT_EQ(phone.Session().Username(), u"layla");
     EXPECT_EQ(phone.CountLogged(u"[Login] Welcome ليلى"), 1);
-    EXPECT_EQ(phone.CountLogged(u"[Push] Login token refresh requested but manager is not available."), 1);
+    EXPECT_EQ(phone.CountLogged(u"[Push] Login token refresh requested."), 1);
     EXPECT_EQ(phone.CountLogged(u"sesame12") + phone.CountLogged(u"wrong-pass"), 0); // passwords never logged
 }
 
