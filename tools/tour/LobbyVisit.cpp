@@ -88,7 +88,8 @@ LobbyVisit::LobbyVisit(Engine::Runtime& runtime, ScreenDriver& screen, TourLog& 
              TypeInto(u"usdtCashAmountInput", QStringLiteral("5"));
          },
          [](const ScreenView& view) { return view.IsShown(u"usdtCashSubmitButton"); },
-         [depositReference](const ScreenView&) { return depositReference + QStringLiteral(", 5 $"); }},
+         [depositReference](const ScreenView&) { return depositReference + QStringLiteral(", 5 $"); }, SettleSeconds,
+         false},
         {QStringLiteral("deposit-credited"), [this](const ScreenView&) { Tap(u"usdtCashSubmitButton"); },
          [](const ScreenView& view) { return view.IsShown(u"UI_WalletResultPopup"); },
          [this](const ScreenView& view) {
@@ -97,7 +98,7 @@ LobbyVisit::LobbyVisit(Engine::Runtime& runtime, ScreenDriver& screen, TourLog& 
                  _log.Fault(QStringLiteral("the deposit was not credited: ") + message);
              return message;
          },
-         0},
+         0, false},
         // The popup closes the panel with it; it may have closed itself in its few seconds already.
         {QStringLiteral("deposit-closed"),
          [this](const ScreenView& view) {
@@ -240,9 +241,21 @@ void LobbyVisit::Step(const ScreenView& view)
         _log.Fault(QStringLiteral("the lobby visit started a paid table"));
         return;
     }
+    // A notice of the backend's may come down over the lobby at any time: it is closed, as a person
+    // would, before the next move, and a move that it may have swallowed is made again.
+    if (view.IsShown(u"UI_InAppNotificationPanel"))
+    {
+        _log.Line(QStringLiteral("an in-app notice is closed: ") + view.TextOf(u"UI_InAppNotificationBodyText"));
+        Tap(u"BTN_InAppNotificationClose");
+        if (_stops[_next].again)
+            _moved = false;
+        return;
+    }
     const Stop& stop = _stops[_next];
     if (!std::exchange(_moved, true))
     {
+        if (_firstMovedAt < 0)
+            _firstMovedAt = Now();
         _movedAt = Now();
         _answeredAt = -1;
         if (stop.move)
@@ -252,7 +265,10 @@ void LobbyVisit::Step(const ScreenView& view)
     if (!stop.answered(view))
     {
         _answeredAt = -1;
-        if (Now() - _movedAt > AnswerSeconds)
+        // A tap that landed while the screen was still moving is made again, as a person would.
+        if (stop.again && Now() - _movedAt > RetrySeconds)
+            _moved = false;
+        if (Now() - _firstMovedAt > AnswerSeconds)
             _log.Fault(QStringLiteral("the lobby did not answer within %1 s: %2")
                            .arg(AnswerSeconds)
                            .arg(stop.state.isEmpty() ? stop.detail(view) : stop.state));
@@ -269,6 +285,7 @@ void LobbyVisit::Step(const ScreenView& view)
         _log.Note(stop.state, detail);
     ++_next;
     _moved = false;
+    _firstMovedAt = -1;
 }
 
 } // namespace Velkaro::Testing

@@ -25,6 +25,8 @@ class LobbyVisit
 public:
     // Real seconds of the device that a move may take to show its answer.
     static constexpr double AnswerSeconds = 120;
+    // A move still unanswered after this long is made again, when it may be.
+    static constexpr double RetrySeconds = 40;
     // How long an answer must stay before its screenshot: past a panel's fade, within a notice's time.
     static constexpr double SettleSeconds = 0.8;
 
@@ -48,6 +50,9 @@ private:
         std::function<QString(const ScreenView&)> detail;
         // A notice that goes by itself in a few seconds is noted the moment it shows.
         double settleSeconds = SettleSeconds;
+        // Whether the move is made again when an in-app notice may have swallowed it: not for a move
+        // whose second time would do more than the first (typing, sending a request).
+        bool again = true;
     };
 
     void Tap(QStringView name);
@@ -61,6 +66,7 @@ private:
     size_t _next = 0;
     bool _moved = false;
     double _movedAt = 0;
+    double _firstMovedAt = -1; // the first move of the stop now waited for
     double _answeredAt = -1;
     // What a stop compares its answer with: the text shown before its move.
     QString _before;
