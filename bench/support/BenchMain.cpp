@@ -1,6 +1,7 @@
 // The main of every benchmark program: runs the registered benchmarks and prints one "name value"
-// line each. A benchmark that sets the counter "value" reports it; any other reports its time per
-// iteration in microseconds.
+// line each. A benchmark that sets the counter "value" reports it; any other reports its CPU time per
+// iteration in microseconds (as a rate counter is of CPU time), so that a figure for one core does
+// not count the time that other work on a shared machine took that core away.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -24,7 +25,7 @@ public:
             const auto counter = run.counters.find("value");
             const double value = counter != run.counters.end()
                                      ? double(counter->second)
-                                     : run.real_accumulated_time * 1e6 / double(run.iterations);
+                                     : run.cpu_accumulated_time * 1e6 / double(run.iterations);
             std::printf("%s %.6g\n", run.run_name.function_name.c_str(), value);
             std::fflush(stdout);
         }

@@ -1,6 +1,7 @@
 #include "peer/PlayClock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Velkaro::Bench
 {
@@ -27,34 +28,19 @@ void PlayClock::SetMeasuring(bool measuring)
     _measuring = measuring;
 }
 
-std::vector<double> PlayClock::Samples() const
+PlayClock::Times PlayClock::Take()
 {
     const std::lock_guard hold(_lock);
-    return _microseconds;
-}
-
-std::vector<double> PlayClock::FirstSamples() const
-{
-    const std::lock_guard hold(_lock);
-    return _firstMicroseconds;
-}
-
-int PlayClock::TimedSent() const
-{
-    const std::lock_guard hold(_lock);
-    return _timedSent;
-}
-
-int PlayClock::Lost() const
-{
-    const std::lock_guard hold(_lock);
-    return _lost;
+    _measuring = false;
+    for (Play& play : _inFlight)
+        play.timed = false;
+    return std::exchange(_times, {});
 }
 
 void PlayClock::Sent(int seat, int cardId, int handCountBefore, Clock::time_point at)
 {
     const std::lock_guard hold(_lock);
-    _timedSent += _measuring;
+    _times.sent += _measuring;
     _inFlight.push_back(
         {.seat = seat, .cardId = cardId, .handCountBefore = handCountBefore, .sentAt = at, .timed = _measuring});
 }
@@ -74,15 +60,15 @@ void PlayClock::Received(int player, const TarneebTableSnapshot& snapshot, Clock
         {
             if (play.timed)
             {
-                _microseconds.push_back(std::chrono::duration<double, std::micro>(at - play.sentAt).count());
-                _firstMicroseconds.push_back(
+                _times.microseconds.push_back(std::chrono::duration<double, std::micro>(at - play.sentAt).count());
+                _times.firstMicroseconds.push_back(
                     std::chrono::duration<double, std::micro>(play.firstSeenAt - play.sentAt).count());
             }
             return true;
         }
         if (at - play.sentAt > GiveUpAfter)
         {
-            _lost += play.timed;
+            _times.lost += play.timed;
             return true;
         }
         return false;

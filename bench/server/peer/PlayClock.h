@@ -34,10 +34,15 @@ public:
 
     // What the timed cards gave: microseconds from send to the fourth player's snapshot, and to the
     // first player's (what the fan-out to the four adds is the difference).
-    std::vector<double> Samples() const;
-    std::vector<double> FirstSamples() const;
-    int TimedSent() const;
-    int Lost() const;
+    struct Times
+    {
+        int sent = 0;
+        int lost = 0;
+        std::vector<double> microseconds;
+        std::vector<double> firstMicroseconds;
+    };
+    // Hands over the times taken since the last call, and times no card until measuring is set again.
+    Times Take();
 
     static bool Shows(const OstrelTable::TarneebTableSnapshot& snapshot, int seat, int cardId, int handCountBefore);
 
@@ -55,10 +60,7 @@ private:
 
     mutable std::mutex _lock; // the four players' threads share the clock
     std::vector<Play> _inFlight;
-    std::vector<double> _microseconds;
-    std::vector<double> _firstMicroseconds;
-    int _timedSent = 0;
-    int _lost = 0;
+    Times _times;
     bool _measuring = false;
 };
 

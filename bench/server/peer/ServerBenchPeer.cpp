@@ -11,11 +11,13 @@
 //           the four players join the room as clients, in roster seat order (the room must be open)
 //   measure     from now on, the cards sent are timed
 //   report      prints "report sent=S lost=L samples=MICROSECONDS,... first=MICROSECONDS,..." for the
-//               timed cards (to the fourth player's snapshot, and to the first's) and ends
-// and it says on stdout, a line each: "joined ROOM" once the four are in the room, "seated ROOM" once
-// the referee has seated all four, "played ROOM" at the table's first card, "failed ROOM REASON" when a
-// player cannot join, "left ROOM USERID REASON" when a player's session ends. Warnings of the players'
-// devices go to stderr.
+//               cards timed since "measure" (to the fourth player's snapshot, and to the first's), and
+//               times no more cards until the next "measure"
+//   leave ROOM  the four players of the room leave it, and try no more to join it
+// It ends when its orders end. It says on stdout, a line each: "joined ROOM" once the four are in the
+// room, "seated ROOM" once the referee has seated all four, "played ROOM" at the table's first card,
+// "failed ROOM REASON" when a player cannot join, "left ROOM USERID REASON" when a player's session
+// ends. Warnings of the players' devices go to stderr.
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TimeSource.h"
@@ -170,6 +172,8 @@ public:
         }
         if (words.value(0) == "report")
             return Report();
+        if (words.value(0) == "leave" && words.size() == 2)
+            return Leave(QString::fromUtf8(words[1]));
         std::fprintf(stderr, "server_bench_peer: an order not understood: %s\n", order.constData());
     }
 
@@ -240,6 +244,21 @@ private:
         runtime.Wake();
     }
 
+    // Ends the devices of the table's four players, and with them their sessions and join attempts.
+    void Leave(const QString& room)
+    {
+        for (const auto& table : _tables)
+            if (table->room == room)
+                for (Player& player : table->players)
+                    QMetaObject::invokeMethod(
+                        player.onThread.get(),
+                        [&player] {
+                            player.driver.reset();
+                            player.runtime.reset();
+                        },
+                        Qt::QueuedConnection);
+    }
+
     void Report()
     {
         int sent = 0;
@@ -248,18 +267,18 @@ private:
         QStringList firstSamples;
         for (const auto& table : _tables)
         {
-            sent += table->clock.TimedSent();
-            lost += table->clock.Lost();
-            for (const double microseconds : table->clock.Samples())
+            const PlayClock::Times times = table->clock.Take();
+            sent += times.sent;
+            lost += times.lost;
+            for (const double microseconds : times.microseconds)
                 samples << QString::number(microseconds, 'f', 1);
-            for (const double microseconds : table->clock.FirstSamples())
+            for (const double microseconds : times.firstMicroseconds)
                 firstSamples << QString::number(microseconds, 'f', 1);
         }
         Say(QStringLiteral("report sent=%1 lost=%2 samples=%3 first=%4")
                 .arg(sent)
                 .arg(lost)
                 .arg(samples.join(u','), firstSamples.join(u',')));
-        std::_Exit(0); // the devices need no goodbye: the benchmark is over
     }
 
     static constexpr int MaxWarningsPerPlayer = 20;
