@@ -1,6 +1,8 @@
 // Bidding in Tarneeb 41 and Classic, and the Classic choice of trump.
 #include "rules/TarneebGameState.h"
 
+#include "rules/Saturating.h"
+
 #include <algorithm>
 
 namespace Velkaro::OstrelTable
@@ -49,9 +51,10 @@ bool TarneebGameState::AreAllBidsSet() const
 
 int TarneebGameState::BidTotal() const
 {
+    // A mirrored state's bids come from a peer's text and may be anything: the sum stops at the top.
     int total = 0;
     for (const int b : bid)
-        total += b > 0 ? b : 0;
+        total = SaturatingAdd(total, b > 0 ? b : 0);
     return total;
 }
 

@@ -82,6 +82,9 @@ TEST(Bidding, TotalsCountUnsetBidsAsNothing)
     EXPECT_FALSE(state.AreAllBidsSet());
     state.bid = {0, 3, 4, 2};
     EXPECT_TRUE(state.AreAllBidsSet());
+    // Bids read from a peer's text may be anything; the total neither wraps nor overflows.
+    state.bid = {2147483647, 2147483647, 13, -2147483647 - 1};
+    EXPECT_EQ(state.BidTotal(), 2147483647);
 }
 
 TEST(ClassicTrump, OnlyTheWinningBidderNamesItAndThenLeads)

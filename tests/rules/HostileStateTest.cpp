@@ -92,6 +92,7 @@ TEST(HostileState, NoRuleOperationCrashesOnAStateReadFromAnyText)
         state.HasLegalTrixBoardCard(seat);
         state.CanPlayTrixBoardCard(card, &reason);
         state.FindNextClassicBidderSeat(seat);
+        state.BidTotal();
         state.ResolveNextTrixKingSeat(seat);
         state.CountCompletedTrixContracts();
         state.GetTrixBoardMask(TarneebSuit(wild.Near(0, 3)));

@@ -106,7 +106,9 @@ TableAuthorityState::PaidSettlementPlan TableAuthorityState::BuildPaidSettlement
     const TableSeatState* winner = SeatAt(plan.winnerSeat);
     plan.forfeitedToSystem = winner && winner->occupantType == TableSeatOccupantType::Bot;
     std::vector<int> payoutSeats;
-    if (!plan.forfeitedToSystem && IsPayableHumanSeat(plan.winnerSeat))
+    // A restored backup is another device's text, whose rows and winner may name any index: only the
+    // four seats are ever paid.
+    if (!plan.forfeitedToSystem && IsValidSeat(plan.winnerSeat) && IsPayableHumanSeat(plan.winnerSeat))
     {
         if (IsTrixMode(_snapshot->gameMode))
         {

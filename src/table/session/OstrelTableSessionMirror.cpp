@@ -155,17 +155,21 @@ int OstrelTableSession::ResolveLocalSeatFromSnapshot(const TarneebTableSnapshot&
 {
     if (!_runner || snapshot.seats.empty())
         return NoSeat;
+    // A row of a peer's text may carry any index; only the four seats are a place at the table.
+    const auto seatOf = [](const Table::TableSeatState& seat) {
+        return IsValidSeat(seat.seatIndex) ? seat.seatIndex : NoSeat;
+    };
     // The user id wins: a player back under a new player reference still finds its seat.
     const QString userId = LocalUserId();
     if (!SessionText::IsBlank(userId))
         for (const Table::TableSeatState& seat : snapshot.seats)
             if (seat.userId == userId)
-                return seat.seatIndex;
+                return seatOf(seat);
     const int localId = _runner->LocalPlayer().id;
     if (localId > 0)
         for (const Table::TableSeatState& seat : snapshot.seats)
             if (seat.playerRefId == localId)
-                return seat.seatIndex;
+                return seatOf(seat);
     return NoSeat;
 }
 

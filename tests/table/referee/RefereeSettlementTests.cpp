@@ -132,6 +132,32 @@ TEST_F(SettlementTest, ATrixTieSharesThePrize)
     EXPECT_EQ(serverLog.Count(QStringLiteral("Paid table tie detected. Room=t1, Winners=bob,cy")), 1);
 }
 
+TEST_F(SettlementTest, AWinningSeatOutsideTheFourSeatsIsRefundedNotPaid)
+{
+    if (!MakePaid(50))
+        GTEST_SKIP() << "the table session does not keep the entry fee yet";
+    SeatFour();
+    // A backup taken over from another device may name any seat: bob's row says 7, and so does the winner.
+    std::vector<TableSeatState> seats = referee->Snapshot()->seats;
+    seats[1].seatIndex = 7;
+    for (const TarneebGameMode mode : {TarneebGameMode::FortyOne, TarneebGameMode::Trix})
+    {
+        Table::LocalTableState view{Room, -1, seats};
+        TarneebGameState state = TarneebGameState::Deal(Room.toStdString(), 7, referee->ShuffleKey(), mode, nullptr);
+        state.gamePhase = GamePhase::GameOver;
+        state.winningSeat = 7;
+        state.score = {10, 50, 50, 20};
+        state.currentTurnSeat = NoSeat;
+        referee->AuthoritySetSnapshot(TarneebTableSnapshot::From(&view, &state), &state);
+        world.RunFor(0.1);
+        ASSERT_FALSE(backend->held.empty()) << ModeName(mode);
+        EXPECT_TRUE(backend->held.back()->request.url.endsWith(u"/paid-tables/cancel")) << ModeName(mode);
+        EXPECT_TRUE(LastBody().contains(u"\"reason\":\"no_valid_human_winner\"")) << ModeName(mode);
+        Answer(200, R"({"ok":true,"refunded":true})");
+        referee->ResetToWaitingTable(Room, mode);
+    }
+}
+
 TEST_F(SettlementTest, WithoutATokenTheSettlementRetriesEveryThreeSeconds)
 {
     if (!MakePaid(50))

@@ -151,6 +151,24 @@ TEST_F(SnapshotMirrorTest, ACardIsTestedAgainstTheRulesWithOnlyTheLocalHand)
     EXPECT_FALSE(reason.isEmpty());
 }
 
+TEST_F(SnapshotMirrorTest, ARowOutsideTheFourSeatsIsNoLocalSeat)
+{
+    // A host's snapshot text may give the local player's row any index; the views index by the local seat.
+    OstrelTableSession& session = BoundDevice(QStringLiteral("u2")).Session();
+    TarneebTableSnapshot playing = DealtSnapshot(QStringLiteral("HHHH"), GamePhase::Playing);
+    playing.seats[2].seatIndex = 7;
+    playing.currentTurnSeat = 7;
+    session.ApplySnapshot(playing);
+    EXPECT_EQ(session.State()->localSeatIndex, -1);
+    EXPECT_FALSE(session.IsLocalPlayersTurn());
+
+    session.ApplyLocalHandFromAuthority(7, Cards("2C 3H"));
+    EXPECT_TRUE(session.GetLocalHandCards().empty());
+    QString reason;
+    EXPECT_FALSE(session.CanLocalPlayCard(Card("2C"), &reason));
+    EXPECT_EQ(reason, QStringLiteral("local hand is not ready"));
+}
+
 TEST_F(SnapshotMirrorTest, TheEntryFeeIsNormalised)
 {
     TableDevice& phone = AddDevice();
