@@ -288,14 +288,24 @@ Node {
                 anchoredPosition: Qt.point(0, -300)
                 sizeDelta: Qt.point(920, 1400)
 
+                // The rate's caption, and beside it the rate that the backend gives.
+                Label {
+                    name: "TXT_RechargeRateCaption"
+                    text: "سعر الدولار:"
+                    pixelSize: Theme.secondaryText
+                    color: Theme.goldLight
+                    horizontalAlignment: Text.AlignLeft
+                    anchoredPosition: Qt.point(265, 665)
+                    sizeDelta: Qt.point(450, 60)
+                }
                 Label {
                     name: "charg"
                     text: ""
                     pixelSize: Theme.secondaryText
                     color: Theme.goldLight
-                    horizontalAlignment: Text.AlignHCenter
-                    anchoredPosition: Qt.point(0, 665)
-                    sizeDelta: Qt.point(920, 60)
+                    horizontalAlignment: Text.AlignRight
+                    anchoredPosition: Qt.point(-205, 665)
+                    sizeDelta: Qt.point(450, 60)
                 }
                 DepositForm {
                     name: "shamCashPaymentPanel"

@@ -32,10 +32,11 @@ bool IsTournamentKey(const QString& tableKey)
 
 const QRegularExpression& RoomPattern()
 {
-    // Compiled once and only read afterwards.
-    static const QRegularExpression pattern(
-        QStringLiteral("^tournament-[a-z]+(?:-[a-z]+)*-[1-9][0-9]*-([12])-[1-4]-[0-9a-f]{8}$"),
-        QRegularExpression::CaseInsensitiveOption);
+    // Compiled once and only read afterwards. Anchored on the whole key: a plain "$" would also let a key
+    // through with a line break at its end.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
+                                                "tournament-[a-z]+(?:-[a-z]+)*-[1-9][0-9]*-([12])-[1-4]-[0-9a-f]{8}")),
+                                            QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 } // namespace

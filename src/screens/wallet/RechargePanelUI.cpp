@@ -443,9 +443,8 @@ void RechargePanelUI::RefreshCurrencyToggle()
 void RechargePanelUI::RedrawExchangeRate()
 {
     if (Text* rate = _exchangeRateText.Get())
-        rate->SetText(_rechargeSypPerCredit > 0
-                          ? QStringLiteral("سعر الدولار: %1 ليرة سورية").arg(_rechargeSypPerCredit)
-                          : QString());
+        rate->SetText(_rechargeSypPerCredit > 0 ? QStringLiteral("%1 ليرة سورية").arg(_rechargeSypPerCredit)
+                                                : QString());
 }
 
 void RechargePanelUI::RefreshMethodsFromBackend()

@@ -5,7 +5,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/json/Json.h"
 #include "screens/common/ScreenObjects.h"
-#include "screens/wallet/RechargeMessages.h"
 #include "screens/wallet/WalletAmount.h"
 #include "screens/wallet/WalletForms.h"
 #include "screens/wallet/WalletRequests.h"
@@ -493,21 +492,24 @@ void WithdrawalPanelUI::ClearInputs()
     }
 }
 
-// A known code always reads in Arabic, whatever words came with it; an unknown one shows the backend's
-// message, else the fallback.
+// An error body's own message is what the backend says to the player; without one, a known code reads
+// in Arabic, and an unknown one shows the fallback.
 QString WithdrawalPanelUI::WithdrawalErrorMessage(QString error, QString fallback)
 {
     if (error.trimmed().startsWith(u'{'))
     {
         const auto record = Engine::ReadJson<Backend::WithdrawalSubmitResponseDto>(error.toUtf8());
-        error = record ? record->error : QString();
-        fallback = record ? record->message : QString();
+        if (record && !record->message.trimmed().isEmpty())
+            return record->message;
+        if (record && !record->error.trimmed().isEmpty())
+            error = record->error;
+        fallback.clear();
     }
     const auto has = [&error](const char* code) { return error.contains(QLatin1String(code), Qt::CaseInsensitive); };
     if (has("minimum_withdrawal"))
         return BelowMinimum;
     if (has("insufficient_withdrawable_balance")) // the backend's own words may tell how much is
-        return RechargeText::HasArabic(fallback) ? fallback : QStringLiteral("رصيدك القابل للسحب غير كاف");
+        return fallback.trimmed().isEmpty() ? QStringLiteral("رصيدك القابل للسحب غير كاف") : fallback;
     if (has("insufficient_balance"))
         return NotEnough;
     if (has("missing_destination"))

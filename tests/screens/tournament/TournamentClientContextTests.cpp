@@ -39,7 +39,7 @@ TEST_F(TournamentClientContextTest, AKeyInThePatternCarriesItsOwnStageWhateverWa
                           Case{"TOURNAMENT-Weekly-7-2-4-DEADBEEF", 2}, Case{"tournament-weekly-012-1-3-0a1b2c3d", 0},
                           Case{"tournament-weekly-12-1-5-0a1b2c3d", 0}, Case{"tournament-weekly-12-1-3-0a1b2c3", 0},
                           Case{"tournament-weekly-12-3-3-0a1b2c3d", 0}, Case{"free-weekly-12-1-3-0a1b2c3d", 0},
-                          Case{"", 0}, Case{"   ", 0}})
+                          Case{"tournament-weekly-12-1-3-0a1b2c3d\n", 0}, Case{"", 0}, Case{"   ", 0}})
         EXPECT_EQ(StageOf(QString::fromLatin1(c.key)), c.stage) << c.key;
 
     const QString final = QStringLiteral("tournament-weekly-7-2-1-deadbeef");

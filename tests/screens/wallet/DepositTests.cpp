@@ -53,7 +53,7 @@ TEST_F(DepositPanel, ADepositTappedTwiceIsSentOnceCreditsTheWalletAndClosesThePa
     OpenDepositWith(u"UsdtRechargeButton");
     ASSERT_TRUE(world.RunUntil([&] { return !TextOf(u"usdtCashNumberText").isEmpty(); }, 10));
     EXPECT_TRUE(TextOf(u"usdtCashNumberText").contains(QLatin1String("SAMPLE")));
-    EXPECT_EQ(TextOf(u"charg"), QStringLiteral("سعر الدولار: 135 ليرة سورية"));
+    EXPECT_EQ(TextOf(u"charg"), QStringLiteral("135 ليرة سورية"));
     EXPECT_FALSE(IsShown(u"ShamCashCurrencyToggleButton"));
     screen->Screenshot(WalletShot(QStringLiteral("deposit-usdt")));
 

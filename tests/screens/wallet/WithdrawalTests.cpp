@@ -86,8 +86,9 @@ TEST_F(WithdrawalPanel, BadAmountsAndDestinationsGetTheirArabicMessagesAndKeepWh
         {"SyriatelCashRechargeButtonWithdraw", "0933000111", "abc", "اكتب مبلغاً صحيحاً"},
         {"SyriatelCashRechargeButtonWithdraw", "0933000111", "9.99", "أقل مبلغ للسحب هو 10 دولار"},
         {"SyriatelCashRechargeButtonWithdraw", "0933000111", "500", "الرصيد غير كاف"},
-        // The backend pays whole dollars, and no more than was deposited.
-        {"ShamCashRechargeButtonWithdraw", "https://wallet.example/omar", "12.5", "اكتب مبلغاً صحيحاً"},
+        // The backend pays whole dollars, and no more than was deposited: its own words say so.
+        {"ShamCashRechargeButtonWithdraw", "https://wallet.example/omar", "12.5",
+         "اكتب مبلغاً صحيحاً بالدولار، دون كسور"},
         {"ShamCashRechargeButtonWithdraw", "https://wallet.example/omar", "50", "رصيدك القابل للسحب 15 $ فقط"},
     };
     for (const Case& c : cases)
@@ -108,19 +109,33 @@ TEST_F(WithdrawalPanel, BadAmountsAndDestinationsGetTheirArabicMessagesAndKeepWh
     EXPECT_EQ(BackendWallet().balance, 115);
 }
 
-TEST(WithdrawalErrors, KnownCodesReadInArabicWhateverTheirWords)
+TEST(WithdrawalErrors, AnErrorBodysMessageIsShownElseItsCodeReadsInArabic)
 {
-    using UI::WithdrawalPanelUI;
-    EXPECT_EQ(WithdrawalPanelUI::WithdrawalErrorMessage(
-                  QStringLiteral(R"({"error":"insufficient_balance","message":"Nope"})"), {}),
-              QStringLiteral("الرصيد غير كاف"));
-    EXPECT_EQ(WithdrawalPanelUI::WithdrawalErrorMessage(QStringLiteral("insufficient_withdrawable_balance"), {}),
-              QStringLiteral("رصيدك القابل للسحب غير كاف"));
-    EXPECT_EQ(WithdrawalPanelUI::WithdrawalErrorMessage(QStringLiteral(R"({"message":"تم الإيقاف مؤقتاً"})"), {}),
-              QStringLiteral("تم الإيقاف مؤقتاً"));
-    EXPECT_EQ(WithdrawalPanelUI::WithdrawalErrorMessage(QStringLiteral("Request failed: 0 timeout"),
-                                                        QStringLiteral("Request failed: 0 timeout")),
-              QStringLiteral("Request failed: 0 timeout"));
+    struct Case
+    {
+        const char* error;
+        const char* fallback;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // An error body in JSON: its message is the backend's word to the player.
+        {R"({"error":"insufficient_balance","message":"Nope"})", "", "Nope"},
+        {R"({"message":"تم الإيقاف مؤقتاً"})", "", "تم الإيقاف مؤقتاً"},
+        {R"({"error":"insufficient_withdrawable_balance"})", "ignored", "رصيدك القابل للسحب غير كاف"},
+        {R"({"ok":false})", "ignored", "تعذر إرسال طلب السحب"},
+        // A refused reply: a known code reads in Arabic whatever its message, except the withdrawable limit.
+        {"insufficient_balance", "Not enough", "الرصيد غير كاف"},
+        {"insufficient_withdrawable_balance", "رصيدك القابل للسحب 15 $ فقط", "رصيدك القابل للسحب 15 $ فقط"},
+        {"insufficient_withdrawable_balance", "", "رصيدك القابل للسحب غير كاف"},
+        {"", "", "تعذر إرسال طلب السحب"},
+        // A transfer error without a code is shown as it is.
+        {"Request failed: 0 timeout", "Request failed: 0 timeout", "Request failed: 0 timeout"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            UI::WithdrawalPanelUI::WithdrawalErrorMessage(QString::fromUtf8(c.error), QString::fromUtf8(c.fallback)),
+            QString::fromUtf8(c.shown))
+            << c.error;
 }
 
 } // namespace

@@ -255,7 +255,8 @@ void EliteChestProgressUI::ApplyStars(bool animateNewStars, double previousWins)
     }
 }
 
-// The star's designed "EliteStarFill" child: the full star over the faint one, filling from the left.
+// The star's "EliteStarFill" child, designed or made here: the full star over the faint one, filling
+// from the left.
 Image* EliteChestProgressUI::EnsureStarFill(Image& star)
 {
     if (auto cached = _starFills.find(&star); cached != _starFills.end() && cached->second)
@@ -264,10 +265,21 @@ Image* EliteChestProgressUI::EnsureStarFill(Image& star)
     for (const auto& candidate : star.GetObject().Children())
         if (candidate->Name() == QLatin1String(StarFillName))
             child = candidate.get();
-    Image* fill = child ? child->GetComponent<Image>() : nullptr;
+    if (!child)
+    {
+        child = &star.GetObject().CreateChild(QString::fromLatin1(StarFillName));
+        RectTransform::Of(*child);
+    }
+    Image* fill = child->GetComponent<Image>();
     if (!fill)
-        return nullptr;
-    RectTransform::Of(*child).Stretch();
+    {
+        fill = &child->AddComponent<Image>();
+        if (const PictureItem* starItem = star.Item())
+            fill->SetPreserveAspect(starItem->PreserveAspect());
+    }
+    RectTransform& rect = RectTransform::Of(*child);
+    rect.Stretch();
+    rect.SetScale(1);
     if (!starOnSprite.isEmpty())
         fill->SetSprite(starOnSprite);
     else if (fill->Sprite().isEmpty())

@@ -139,6 +139,24 @@ TEST_F(Chests, TheEliteChestFillsItsStarsPulsesWhenReadyAndPaysOnce)
     EXPECT_FALSE(IsShown(u"PNL_ChestPNL_EliteChest"));
 }
 
+TEST_F(Chests, AStarWithoutItsDesignedFillGetsOneMadeForIt)
+{
+    SignIn(QStringLiteral("laila"));
+    OpenLobby();
+    SettleLobby();
+    Engine::Object& star = *Find(u"IMG_EliteStar_02");
+    Runtime().Destroy(*UI::FindUnder(star, "EliteStarFill"));
+    Engine::Object& chest = *Find(u"PNL_EliteChest");
+    chest.SetActive(false);
+    world.RunFor(0.1);
+    chest.SetActive(true);
+
+    Elite().SetProgress(2);
+    ASSERT_NE(UI::FindUnder(star, "EliteStarFill"), nullptr);
+    EXPECT_EQ(StarFill(2), 1);
+    EXPECT_EQ(StarFill(3), 0);
+}
+
 TEST_F(Chests, TheWeeklyChestCountsDownToItsOpeningAndExplainsItselfBeforeIt)
 {
     SignIn(QStringLiteral("hadi"));
