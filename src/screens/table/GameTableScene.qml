@@ -107,6 +107,7 @@ CanvasNode {
                 score: "0"
                 anchoredPosition: Qt.point(370, -440)
             }
+            TableOpponentBackCards {}
             TableWinnerPotBadges {}
 
             TableHandArea {}

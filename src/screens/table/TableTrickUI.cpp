@@ -145,6 +145,7 @@ void TableTrickUI::Awake()
     _isActiveInstance = true;
     BindSceneCards();
     ClearCards();
+    ResetOpponentBackCards(); // nothing of a hand shows before the deal
 }
 
 void TableTrickUI::Start()
@@ -197,6 +198,117 @@ void TableTrickUI::BindSceneCards()
         Engine::Object* slot = FindInSceneOrder(runtime, QStringLiteral("UI_PlayCard_") + SideName(view));
         _playCardImages[view] = slot ? DisplayImageOf(*slot) : nullptr;
     }
+    BindOpponentBackCards();
+}
+
+void TableTrickUI::BindOpponentBackCards()
+{
+    Engine::Runtime& runtime = GetRuntime();
+    for (int view = 1; view < 4; ++view)
+        for (int index = 0; index < BackCardRowLength; ++index)
+        {
+            Engine::Handle<Image>& entry = _opponentBackCards[view][index];
+            if (entry)
+                continue;
+            const QString name =
+                QStringLiteral("OP_%1_BackCard_%2").arg(SideName(view)).arg(index + 1, 2, 10, QLatin1Char('0'));
+            Engine::Object* object = FindInSceneOrder(runtime, name);
+            Image* image = object ? object->GetComponent<Image>() : nullptr;
+            if (object && !image)
+                image = object->GetComponentInChildren<Image>(true);
+            if (!image)
+                continue;
+            image->SetRaycastTarget(false);
+            entry = image;
+        }
+}
+
+bool TableTrickUI::HasBackCardRow(int view) const
+{
+    return view >= 1 && view < 4 &&
+           std::ranges::any_of(_opponentBackCards[view], [](const Engine::Handle<Image>& card) { return bool(card); });
+}
+
+int TableTrickUI::ShownBackCards(int view) const
+{
+    if (view < 1 || view >= 4)
+        return 0;
+    return int(std::ranges::count_if(_opponentBackCards[view], [](const Engine::Handle<Image>& card) {
+        return card && card->IsEnabled() && card->GetObject().ActiveSelf();
+    }));
+}
+
+void TableTrickUI::SetOpponentBackCardsVisible(int view, int count)
+{
+    const int shown = std::clamp(count, 0, BackCardRowLength);
+    for (int index = 0; index < BackCardRowLength; ++index)
+        if (Image* card = _opponentBackCards[view][index].Get())
+        {
+            card->SetEnabled(index < shown);
+            card->GetObject().SetActive(index < shown);
+        }
+}
+
+void TableTrickUI::ResetOpponentBackCards()
+{
+    for (int view = 1; view < 4; ++view)
+    {
+        _opponentRemainingCards[view] = -1;
+        _opponentSeatIndexes[view] = -1;
+        SetOpponentBackCardsVisible(view, 0);
+    }
+}
+
+void TableTrickUI::SyncOpponentBackCards(const TarneebGameState& game, int localSeat,
+                                         const std::array<bool, 4>& inTrick)
+{
+    for (int view = 1; view < 4; ++view)
+    {
+        if (!HasBackCardRow(view))
+            continue;
+        const int seat = (localSeat + view) % 4;
+        if (_opponentSeatIndexes[view] != seat)
+        {
+            _opponentSeatIndexes[view] = seat;
+            _opponentRemainingCards[view] = -1;
+        }
+        const int count = std::clamp(game.GetCardCount(seat), 0, BackCardRowLength);
+        int& remaining = _opponentRemainingCards[view];
+        // A row first seen while its card lies in the trick is one longer: the card that flies is its last.
+        if (remaining < 0)
+            remaining = inTrick[view] ? std::min(count, BackCardRowLength - 1) + 1 : count;
+        if (!inTrick[view])
+            remaining = count;
+        SetOpponentBackCardsVisible(view, remaining);
+    }
+}
+
+std::optional<QPointF> TableTrickUI::TryConsumeOpponentBackCard(int view, int seat)
+{
+    if (!HasBackCardRow(view))
+        return std::nullopt;
+    int& remaining = _opponentRemainingCards[view];
+    if (remaining < 0)
+    {
+        const OstrelTableSession* session = _session.Get();
+        const TarneebGameState* game = session ? session->GameState() : nullptr;
+        remaining =
+            game ? std::min(std::clamp(game->GetCardCount(seat), 0, BackCardRowLength), BackCardRowLength - 1) + 1
+                 : BackCardRowLength;
+    }
+    if (remaining == 0)
+        return std::nullopt;
+    std::optional<QPointF> from;
+    if (const Image* card = _opponentBackCards[view][std::min(remaining, BackCardRowLength) - 1].Get())
+        from = RectTransform::Of(card->GetObject()).CanvasPosition();
+    else
+        from = ThrowSource(view);
+    if (!from)
+        return std::nullopt;
+    remaining = std::max(remaining - 1, 0);
+    SetOpponentBackCardsVisible(view, remaining);
+    GetRuntime().GetLog().Info("[OpponentBackCards] {0} consumed. Remaining={1}", SideName(view), remaining);
+    return from;
 }
 
 void TableTrickUI::ApplyGameState(const TarneebGameState* game)
@@ -208,6 +320,7 @@ void TableTrickUI::ApplyGameState(const TarneebGameState* game)
     {
         StopCollectAnimation();
         ClearCards();
+        ResetOpponentBackCards();
         ResetShownCards();
         return;
     }
@@ -219,9 +332,15 @@ void TableTrickUI::ApplyGameState(const TarneebGameState* game)
         _localPreviewStartedAt = -1;
         ClearCards();
         ResetShownCards();
+        SyncOpponentBackCards(*game, local, {});
         return;
     }
     RefreshLocalPreviewState(game->GetTrickCardForSeat(local));
+
+    std::array<bool, 4> inTrick{};
+    for (int seat = 0; seat < 4; ++seat)
+        inTrick[ViewOf(seat, local)] = game->GetTrickCardForSeat(seat) >= 0;
+    SyncOpponentBackCards(*game, local, inTrick);
 
     std::array<int, 4> visible{-1, -1, -1, -1};
     for (int seat = 0; seat < 4; ++seat)
@@ -236,6 +355,10 @@ void TableTrickUI::ApplyGameState(const TarneebGameState* game)
     for (int view = 0; view < 4; ++view)
         if (visible[view] < 0 && !(view == 0 && IsHoldingLocalPreviewCard()))
             HideSlot(view);
+    std::array<bool, 4> shown{};
+    for (int view = 0; view < 4; ++view)
+        shown[view] = visible[view] >= 0;
+    SyncOpponentBackCards(*game, local, shown);
 
     if (game->isCollectingTrick && game->trickWinnerSeat >= 0)
         StartCollectAnimation(ViewOf(game->trickWinnerSeat, local), throwAnimationSeconds + 0.05);
@@ -262,7 +385,7 @@ void TableTrickUI::ShowTrickCard(int view, int seat, int cardId)
     object.SetAsLastSibling();
     if (_shownCardIds[view] != cardId)
     {
-        if (const std::optional<QPointF> start = StartingPoint(view, cardId))
+        if (const std::optional<QPointF> start = StartingPoint(view, seat, cardId))
         {
             StartThrowAnimation(view, *start, SlotCentre(view));
             _animatingCardIds[view] = cardId;
@@ -277,7 +400,7 @@ void TableTrickUI::ShowTrickCard(int view, int seat, int cardId)
                           seat, view);
 }
 
-std::optional<QPointF> TableTrickUI::StartingPoint(int view, int cardId)
+std::optional<QPointF> TableTrickUI::StartingPoint(int view, int seat, int cardId)
 {
     TrickStatics& statics = StaticsOf(GetRuntime());
     if (view == 0 && statics.nextLocalThrowSourceCardId >= 0)
@@ -287,6 +410,9 @@ std::optional<QPointF> TableTrickUI::StartingPoint(int view, int cardId)
         if (named)
             return statics.nextLocalThrowSourcePosition;
     }
+    if (view != 0)
+        if (std::optional<QPointF> fromRow = TryConsumeOpponentBackCard(view, seat))
+            return fromRow;
     return ThrowSource(view);
 }
 

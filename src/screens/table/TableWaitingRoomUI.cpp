@@ -862,6 +862,8 @@ void TableWaitingRoomUI::ShowPreparingPanel()
         HidePreparingPanel(true);
         return;
     }
+    if (!_preparingOverlay || _preparingOverlay->IsDestroyed())
+        CreateFallbackPreparingPanel();
     if (_preparingText)
         _preparingText->SetText(QStringLiteral("يرجى الانتظار\nجاري خلط الأوراق..."));
     _shuffleAngle = 0;
@@ -873,6 +875,19 @@ void TableWaitingRoomUI::ShowPreparingPanel()
         ActivateHierarchy(*_preparingOverlay);
         _preparingOverlay->SetAsLastSibling();
     }
+}
+
+void TableWaitingRoomUI::CreateFallbackPreparingPanel()
+{
+    Engine::Runtime& runtime = GetRuntime();
+    Engine::Object* canvas = FirstCanvas(runtime);
+    Engine::Object* panel =
+        canvas ? MakePanel(runtime, QString::fromLatin1(FallbackPreparingPanelFile), canvas) : nullptr;
+    if (!panel)
+        return; // no window, or no canvas: nothing shows, and the hold still keeps the bids back
+    _preparingOverlay = panel;
+    _preparingText = FirstUnder<Text>(panel, u"UI_TablePreparingText");
+    _shuffleArrow = FindLiveUnder(*panel, QString::fromLatin1(ShuffleArrowName));
 }
 
 void TableWaitingRoomUI::HidePreparingPanel(bool clearRequest)

@@ -49,6 +49,7 @@ public:
     static constexpr const char* PreparingPanelName = "UI_TablePreparingPanel";
     static constexpr const char* PreparingTextName = "UI_TablePreparingText";
     static constexpr const char* ShuffleArrowName = "ShuffleArrowSpinner";
+    static constexpr const char* FallbackPreparingPanelFile = "TablePreparingFallbackPanel";
     static constexpr const char* ObjectName = "TableWaitingRoomUI";
     static constexpr const char* MainMenuSceneName = "MainMenuScene";
     static constexpr double PaidPlayingJoinDelaySeconds = 0;
@@ -155,6 +156,8 @@ private:
 
     // The preparing panel.
     void ShowPreparingPanel();
+    // The preparing panel for a scene that has no designed one (the lobby), on its canvas.
+    void CreateFallbackPreparingPanel();
     void HidePreparingPanel(bool clearRequest);
 
     // The backend.

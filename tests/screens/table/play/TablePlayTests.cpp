@@ -307,6 +307,41 @@ TEST_F(TablePlayTest, ATrixCardTheTableNeverHearsLeavesTheBoardWhenTheHandTakesI
     Shot(QStringLiteral("trix-preview-withdrawn"));
 }
 
+TEST_F(TablePlayTest, EachOpponentHoldsAFanOfFaceDownCardsAndPlaysFromItsEnd)
+{
+    const auto fansMatchTheHands = [&] {
+        const int local = std::max(Session().State()->localSeatIndex, 0);
+        for (int view = 1; view < 4; ++view)
+            if (Trick()->ShownBackCards(view) != Session().GetCardCountForSeat((local + view) % 4))
+                return false;
+        return true;
+    };
+    // An opponent's card on its way into the trick.
+    const auto opponentThrowing = [&] {
+        const OstrelTable::TarneebGameState* game = Session().GameState();
+        return game && game->IsPhase(GamePhase::Playing) && !game->IsTrixBoardContract() &&
+               (Trick()->IsFlying(1) || Trick()->IsFlying(2) || Trick()->IsFlying(3));
+    };
+    int fromFan = 0;
+    Runtime().GetLog().SetFilter(Engine::LogLevel::Info);
+    const int sink = Runtime().GetLog().AddSink(
+        [&](const Engine::LogLine& line) { fromFan += line.text.startsWith(u"[OpponentBackCards] ") ? 1 : 0; });
+    ASSERT_TRUE(world.RunUntil(opponentThrowing, 600));
+    EXPECT_TRUE(fansMatchTheHands());
+    EXPECT_GE(fromFan, 1);
+    Shot(QStringLiteral("opponent-fans"));
+
+    // A fan keeps following its hand through the tricks that come after.
+    for (int throws = 0; throws < 6; ++throws)
+    {
+        ASSERT_TRUE(world.RunUntil([&] { return !opponentThrowing(); }, 5));
+        ASSERT_TRUE(world.RunUntil(opponentThrowing, 120));
+        EXPECT_TRUE(fansMatchTheHands());
+    }
+    EXPECT_GE(fromFan, 7);
+    Runtime().GetLog().RemoveSink(sink);
+}
+
 TEST_F(TablePlayTest, ATableResetWithoutAGameClearsTheHandTheTrickAndTheLastTrick)
 {
     ASSERT_TRUE(RunToLocalTrickTurn());
@@ -319,6 +354,8 @@ TEST_F(TablePlayTest, ATableResetWithoutAGameClearsTheHandTheTrickAndTheLastTric
     for (int view = 0; view < 4; ++view)
         EXPECT_FALSE(Trick()->SlotImage(view)->GetObject().ActiveSelf());
     EXPECT_FALSE(Runtime().ActiveScene().FindComponent<UI::TableLastTrickUI>()->Panel()->ActiveSelf());
+    for (int view = 1; view < 4; ++view)
+        EXPECT_EQ(Trick()->ShownBackCards(view), 0);
 }
 
 TEST_F(TablePlayTest, AFreshHandOfThirteenIsDealtInOncePerTableSceneCardByCard)

@@ -326,5 +326,25 @@ TEST_F(WaitingRoom, ALobbyLoadDropsAPaidHoldThatOutlivedItsTable)
     EXPECT_FALSE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
 }
 
+// The lobby has no preparing panel of its own: a paid table that plays already is entered from there
+// behind one built at run time, which goes as the designed one does.
+TEST_F(WaitingRoom, AHoldInALobbyWithoutTheDesignedPanelShowsOneBuiltThatGoesAlike)
+{
+    OpenWaitingPlayer(QStringLiteral("huda"), QStringLiteral("هدى"));
+    ASSERT_FALSE(IsShown(u"UI_TablePreparingPanel"));
+    ASSERT_NE(TableWaitingRoomUI::EnsureInScene(Runtime()), nullptr);
+    TableWaitingRoomUI::HoldPaidPreparingPanelUntilGameReady(Runtime());
+    world.RunFor(0.3);
+    EXPECT_TRUE(InScene(u"MainMenuScene"));
+    EXPECT_TRUE(IsShown(u"UI_TablePreparingPanel"));
+    EXPECT_EQ(TextOf(QStringLiteral("UI_TablePreparingText")), QStringLiteral("يرجى الانتظار\nجاري خلط الأوراق..."));
+    EXPECT_TRUE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
+    screen->Screenshot(TableShotPath(QStringLiteral("preparing-fallback")));
+
+    TableWaitingRoomUI::ForceStopAndHideAll(Runtime());
+    EXPECT_FALSE(IsShown(u"UI_TablePreparingPanel"));
+    EXPECT_FALSE(TableWaitingRoomUI::IsPreparationBlockingBid(Runtime()));
+}
+
 } // namespace
 } // namespace Velkaro::Testing
