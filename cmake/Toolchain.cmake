@@ -1,6 +1,7 @@
 # Compiler and linker settings that hold for every target.
 
 option(QUENZAL_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+option(QUENZAL_FUZZ "Build the fuzzers of fuzz/ (clang only), everything instrumented and sanitized" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -16,6 +17,18 @@ add_compile_definitions(QT_NO_KEYWORDS QT_NO_CAST_TO_ASCII)
 
 if(QUENZAL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every library is instrumented for coverage; only the fuzzers themselves link libFuzzer's main.
+if(QUENZAL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "QUENZAL_FUZZ needs clang (cmake --preset fuzz)")
+    endif()
+    # clang 14 cannot emit the function-type check into the split parts of a coroutine.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=address,undefined)
 endif()

@@ -208,9 +208,9 @@ std::optional<TarneebGameMode> GameSession::TryGetLastGameMode() const
     return EnumTryParse(_lastGameMode);
 }
 
-void GameSession::ClearLastTable(std::source_location caller)
+void GameSession::ClearLastTable(CallSite caller)
 {
-    ClearLastTable(OperationName(caller.function_name()), QString::fromUtf8(caller.file_name()), int(caller.line()));
+    ClearLastTable(OperationName(caller.function), QString::fromUtf8(caller.file), caller.line);
 }
 
 void GameSession::ClearLastTable(const QString& caller, const QString& callerFile, int callerLine)

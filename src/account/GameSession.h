@@ -19,7 +19,6 @@
 #include <QString>
 
 #include <optional>
-#include <source_location>
 
 namespace Velkaro::Engine
 {
@@ -116,8 +115,21 @@ public:
     // The payload when it is not blank.
     std::optional<QString> TryGetLastTableBackupPayload() const;
     std::optional<OstrelTable::TarneebGameMode> TryGetLastGameMode() const;
+    // Where a call was made, filled in at the call site (std::source_location needs a builtin that
+    // not every compiler we build with has).
+    struct CallSite
+    {
+        const char* function;
+        const char* file;
+        int line;
+        static CallSite Here(const char* function = __builtin_FUNCTION(), const char* file = __builtin_FILE(),
+                             int line = __builtin_LINE())
+        {
+            return {function, file, line};
+        }
+    };
     // Forgets the last table; the diagnostic line names the call site.
-    void ClearLastTable(std::source_location caller = std::source_location::current());
+    void ClearLastTable(CallSite caller = CallSite::Here());
     void ClearLastTable(const QString& caller, const QString& callerFile, int callerLine);
     // Logout. The device's account marks stay.
     void Clear();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace Velkaro::Engine
 {
 
@@ -20,7 +22,18 @@ DataFileContent ReadDataFile(const QString& path, qint64 maxBytes)
         return {Status::Unreadable, {}, info.isFile() ? file.errorString() : QStringLiteral("Not a file")};
     if (file.size() > maxBytes)
         return {Status::Unreadable, {}, QStringLiteral("Larger than %1 bytes").arg(maxBytes)};
-    QByteArray bytes = file.read(maxBytes + 1);
+    // What the file holds, and a byte more to see it grow past the limit meanwhile. Read in pieces: a
+    // read of the whole limit would first make room for all of it.
+    constexpr qint64 PieceBytes = 64 * 1024;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min(file.size(), maxBytes) + 1));
+    while (bytes.size() <= maxBytes)
+    {
+        const QByteArray piece = file.read(std::min(maxBytes + 1 - bytes.size(), PieceBytes));
+        if (piece.isEmpty())
+            break;
+        bytes.append(piece);
+    }
     if (file.error() != QFileDevice::NoError)
         return {Status::Unreadable, {}, file.errorString()};
     if (bytes.size() > maxBytes)
