@@ -46,11 +46,6 @@ constexpr qsizetype MaxLogFieldLength = 200;
 constexpr qint64 KeptClientLogs = 10000;
 
 // A text that the reader left unset, or that was never set, is stored and written as the empty text.
-QString Text(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 QString TimeText(const QDateTime& time)
 {
     return time.toUTC().toString(Qt::ISODateWithMs);
@@ -75,11 +70,6 @@ template <class T>
 std::optional<T> ReadBody(const Context& context)
 {
     return Engine::ReadJson<T>(context.request.body);
-}
-
-Reply BadJson()
-{
-    return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
 }
 
 } // namespace

@@ -16,16 +16,6 @@ namespace
 constexpr qsizetype MaxKeyLength = 128;
 constexpr qsizetype MaxTextLength = 200;
 
-QString Text(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-Reply BadJson()
-{
-    return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
-}
-
 Reply BadTableKey()
 {
     return Error(400, "invalid_table_key", QStringLiteral("A table key has 1 to %1 characters.").arg(MaxKeyLength));

@@ -25,24 +25,6 @@ constexpr qsizetype MaxTitleLength = 200;
 constexpr qsizetype MaxBodyLength = 1000;
 constexpr qsizetype MaxTypeLength = 64;
 
-QString Text(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-bool HasControl(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return true;
-    return false;
-}
-
-Reply BadJson()
-{
-    return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
-}
-
 // The token as sent, or the refusal: blank, too long, or with white space or control characters inside.
 std::optional<Reply> RefuseToken(const QString& token)
 {

@@ -56,24 +56,6 @@ std::optional<qint64> Hundredths(const QString& text)
     return match.captured(1).toLongLong() * 100 + cents.toLongLong();
 }
 
-QString Text(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-bool HasControl(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return true;
-    return false;
-}
-
-Reply BadJson()
-{
-    return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
-}
-
 qint64 WalletOf(Ledger& ledger, qint64 userId)
 {
     const auto wallet = ledger.Wallet(userId);

@@ -83,11 +83,6 @@ QString TimeText(const QDateTime& time)
 }
 
 // SQLite stores a null text as NULL: what is written is never null.
-QString Text(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 QString Reference(const QString& tableKey)
 {
     return QStringLiteral("table:") + tableKey;

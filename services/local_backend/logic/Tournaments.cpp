@@ -42,11 +42,6 @@ QString TimeText(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-QString Text(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 // The mode as words of letters, for the match keys.
 QString ModeWords(const QString& gameMode)
 {
@@ -122,11 +117,6 @@ std::vector<ParticipantRow> ReadParticipants(QSqlQuery query)
                         .endedAt = query.value(7).toString(),
                         .displayName = query.value(8).toString()});
     return rows;
-}
-
-Reply BadJson()
-{
-    return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
 }
 
 } // namespace
