@@ -115,6 +115,10 @@ public:
     static constexpr double DedicatedJoinRetrySeconds = 0.6;
     static constexpr int AuthorityEnsureAttempts = 24;
     static constexpr double AuthorityEnsureRetrySeconds = 0.25;
+    // A table that closes the player's link this soon after letting it in, this many times running, has
+    // refused the player: it is left, and the player goes to the lobby.
+    static constexpr double RefusedWithinSeconds = 5;
+    static constexpr int RefusalsBeforeLeaving = 3;
 
 protected:
     void OnAttached() override;
@@ -205,6 +209,10 @@ private:
     bool ConsumeTableSceneAutoReconnectAllowance();
     void OnRunnerEnded(Realtime::NetworkSession& runner, Realtime::ShutdownReason reason, bool shutdown);
     Engine::Routine ReconnectToTableAfterTimeoutDisconnect(QString reason);
+    // Counts a close by the table that came right after the join; true once the table has refused the
+    // player RefusalsBeforeLeaving times running.
+    bool NoteRefusal(const QString& room);
+    Engine::Routine LeaveRefusingTable(QString room);
     void ClearLocalOstrelState(bool clearLastTable, bool hideSearchingPanel = true);
     void ExitTableSceneAfterTerminalReconnect(const QString& reason);
     // A table scene left without a table after a failed return: back to the lobby, the saved table kept.
@@ -237,6 +245,9 @@ private:
     std::optional<QString> _lastSavedTableReconnectError;
     QString _confirmedJoinedRoomName;
     Realtime::ShutdownReason _lastRunnerStartShutdownReason = Realtime::ShutdownReason::Ok;
+    double _runnerBoundAt = -1;
+    QString _refusingRoom;
+    int _refusals = 0;
     int _pendingEntryFee = 0;
     QString _pendingLobbyOverride;
     std::optional<QString> _preferredPaidTableKey;

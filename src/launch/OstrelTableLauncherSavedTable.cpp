@@ -355,6 +355,11 @@ void OstrelTableLauncher::OnRunnerEnded(NetworkSession& runner, ShutdownReason r
                                          "keeping the final-wait screen active.");
         return;
     }
+    if (!shutdown && reason == ShutdownReason::ServerLogic && NoteRefusal(room) && IsTableSceneActive())
+    {
+        _disconnectRecoveryRoutine = StartRoutine(LeaveRefusingTable(room));
+        return;
+    }
     const QString name = QString::fromLatin1(Realtime::EnumName(reason));
     const bool lostLink =
         name.contains(u"Timeout", Qt::CaseInsensitive) || name.contains(u"ServerLogic", Qt::CaseInsensitive);
@@ -385,6 +390,26 @@ Engine::Routine OstrelTableLauncher::ReconnectToTableAfterTimeoutDisconnect(QStr
     ClearLocalOstrelState(false);
     if (IsTableSceneActive())
         ReturnToSavedTableFromCurrentScene();
+}
+
+// A seat that went to a bot on a leave that the backend never heard of: the backend still seats the
+// player there and sends every return back to it, and the table turns the player away each time.
+bool OstrelTableLauncher::NoteRefusal(const QString& room)
+{
+    const bool atOnce = _runnerBoundAt >= 0 && Now() - _runnerBoundAt < RefusedWithinSeconds;
+    _refusals = atOnce ? (room == _refusingRoom ? _refusals + 1 : 1) : 0;
+    _refusingRoom = room;
+    return _refusals >= RefusalsBeforeLeaving;
+}
+
+Engine::Routine OstrelTableLauncher::LeaveRefusingTable(QString room)
+{
+    Runtime().GetLog().Warning("[OstrelTable] The table turned the player away {0} times; leaving it. Room={1}",
+                               _refusals, room);
+    _refusals = 0;
+    co_await RequestLeaveSavedFreeTable(room);
+    _disconnectRecoveryRoutine = {};
+    ExitTableSceneAfterTerminalReconnect(QStringLiteral("table_refused_player"));
 }
 
 // ---- Clean-up

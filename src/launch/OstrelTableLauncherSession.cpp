@@ -128,6 +128,7 @@ Engine::Routine OstrelTableLauncher::StartRunner(TarneebGameMode gameMode, QStri
 
 void OstrelTableLauncher::BindStartedRunner(TarneebGameMode gameMode, NetworkSession& runner)
 {
+    _runnerBoundAt = Now();
     OstrelTableSession::SelectGameMode(Runtime(), gameMode);
     OstrelTableSession::SetSelectedEntryFee(Runtime(), _pendingEntryFee);
     OstrelTableSession::Ensure(Runtime()).BindRunner(&runner);
