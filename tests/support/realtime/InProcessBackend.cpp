@@ -34,15 +34,21 @@ struct InProcessBackend::Core
 {
     Core(const Engine::TimeSource& source, const QDateTime& utcAtStart, const QString& monitorToken,
          LocalBackend::TableServerLauncher* tableServers, qint64 startingCoins)
-        : time(source), utc(source, utcAtStart),
-          backend(
-              LocalBackend::Options{.dataFolder = folder.path(),
-                                    .startingCoins = startingCoins,
-                                    .passwordCost = LocalBackend::PasswordCost::Least(),
-                                    .monitorToken = monitorToken,
-                                    .tables = LocalBackend::TableSettings{.launcher = tableServers}},
-              [this] { return utc.UtcNow(); }, random, log)
+        : time(source),
+          utc(source, utcAtStart), options{.dataFolder = folder.path(),
+                                           .startingCoins = startingCoins,
+                                           .passwordCost = LocalBackend::PasswordCost::Least(),
+                                           .monitorToken = monitorToken,
+                                           .tables = LocalBackend::TableSettings{.launcher = tableServers}}
     {
+        Restart();
+    }
+
+    void Restart()
+    {
+        backend.reset();
+        backend = std::make_unique<LocalBackend::Backend>(
+            options, [this] { return utc.UtcNow(); }, random, log);
     }
 
     std::shared_ptr<Call> Queue(LocalBackend::Request request, std::function<void(LocalBackend::Reply)> answer,
@@ -58,8 +64,11 @@ struct InProcessBackend::Core
     QTemporaryDir folder;
     Engine::Random random{11};
     Engine::Log log;
-    LocalBackend::Backend backend;
+    LocalBackend::Options options;
+    std::unique_ptr<LocalBackend::Backend> backend;
     double latency = 0;
+    bool available = true;
+    std::function<bool(const LocalBackend::Request&)> loseReply;
     std::map<std::pair<double, std::uint64_t>, std::shared_ptr<Call>> queue;
     std::uint64_t sequence = 0;
 };
@@ -72,6 +81,14 @@ Engine::HttpReply ConnectionError(const QString& why)
     Engine::HttpReply reply;
     reply.outcome = Engine::HttpOutcome::ConnectionError;
     reply.error = why;
+    return reply;
+}
+
+// What a connection that closed before its reply carried back: status 0.
+LocalBackend::Reply NoReply()
+{
+    LocalBackend::Reply reply;
+    reply.status = 0;
     return reply;
 }
 
@@ -134,8 +151,12 @@ public:
             call = core->Queue(
                 std::move(asked),
                 [reachable, host = url.host(), done = std::move(done)](LocalBackend::Reply reply) {
-                    done(reachable ? HttpReplyOf(std::move(reply))
-                                   : ConnectionError(QStringLiteral("Host %1 not found").arg(host)));
+                    if (!reachable)
+                        done(ConnectionError(QStringLiteral("Host %1 not found").arg(host)));
+                    else if (reply.status == 0) // no reply came back
+                        done(ConnectionError(QStringLiteral("Connection closed")));
+                    else
+                        done(HttpReplyOf(std::move(reply)));
                 },
                 reachable);
         std::erase_if(_sent, [](const std::weak_ptr<Call>& sent) { return sent.expired(); });
@@ -161,7 +182,7 @@ InProcessBackend::~InProcessBackend() = default;
 
 LocalBackend::Backend& InProcessBackend::Logic()
 {
-    return _core->backend;
+    return *_core->backend;
 }
 
 QDateTime InProcessBackend::UtcNow() const
@@ -172,6 +193,26 @@ QDateTime InProcessBackend::UtcNow() const
 void InProcessBackend::SetLatency(double seconds)
 {
     _core->latency = std::max(0.0, seconds);
+}
+
+QString InProcessBackend::DataFolder() const
+{
+    return _core->folder.path();
+}
+
+void InProcessBackend::SetAvailable(bool available)
+{
+    _core->available = available;
+}
+
+void InProcessBackend::Restart()
+{
+    _core->Restart();
+}
+
+void InProcessBackend::LoseRepliesWhen(std::function<bool(const LocalBackend::Request&)> lose)
+{
+    _core->loseReply = std::move(lose);
 }
 
 std::unique_ptr<Engine::HttpTransport> InProcessBackend::MakeTransport()
@@ -200,8 +241,15 @@ void InProcessBackend::Pump()
         core.queue.erase(core.queue.begin());
         if (call->cancelled)
             continue;
-        LocalBackend::Reply reply = call->toBackend ? core.backend.Handle(call->request) : LocalBackend::Reply{};
         call->answered = true;
+        if (call->toBackend && !core.available)
+        {
+            call->answer(NoReply());
+            continue;
+        }
+        LocalBackend::Reply reply = call->toBackend ? core.backend->Handle(call->request) : LocalBackend::Reply{};
+        if (call->toBackend && core.loseReply && core.loseReply(call->request))
+            reply = NoReply();
         call->answer(std::move(reply));
     }
 }

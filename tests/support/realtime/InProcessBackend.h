@@ -40,6 +40,17 @@ public:
     QDateTime UtcNow() const;
     // Added to every request from now on, before its answer.
     void SetLatency(double seconds);
+    // The folder that holds its store.
+    QString DataFolder() const;
+
+    // ---- Faults
+    // While down, every request that comes due fails as a refused connection, unhandled.
+    void SetAvailable(bool available);
+    // A new backend on the same folder, as a restarted process: what was only in memory is gone.
+    void Restart();
+    // A request for which this says true is handled, and its reply lost on the way back: the device
+    // hears a closed connection.
+    void LoseRepliesWhen(std::function<bool(const LocalBackend::Request&)> lose);
 
     // A transport to this backend for one device.
     std::unique_ptr<Engine::HttpTransport> MakeTransport();

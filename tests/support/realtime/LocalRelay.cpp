@@ -336,6 +336,17 @@ void LocalRelay::Cut(Engine::Runtime& device)
             pipe->cut = true;
 }
 
+void LocalRelay::Stall(Engine::Runtime& device, double seconds)
+{
+    const double until = _core->Now() + std::max(0.0, seconds);
+    for (const auto& [id, pipe] : _core->pipes)
+        if (pipe->device == &device)
+        {
+            pipe->dueToRelay = std::max(pipe->dueToRelay, until);
+            pipe->dueToPeer = std::max(pipe->dueToPeer, until);
+        }
+}
+
 void LocalRelay::Stop()
 {
     Core& core = *_core;
@@ -375,6 +386,14 @@ std::vector<QByteArray> LocalRelay::Recorded(const Engine::Runtime& device) cons
 {
     const auto found = _core->recorded.find(&device);
     return found != _core->recorded.end() ? found->second : std::vector<QByteArray>();
+}
+
+void LocalRelay::Forget(const Engine::Runtime& device)
+{
+    _core->recorded.erase(&device);
+    for (const auto& [id, pipe] : _core->pipes)
+        if (pipe->device == &device)
+            pipe->device = nullptr;
 }
 
 int LocalRelay::ConnectionCount() const

@@ -60,6 +60,9 @@ public:
     // ---- Faults
     // Every link of the device goes silent both ways, without a word to either end.
     void Cut(Engine::Runtime& device);
+    // What the device's links carry from now on, each way, is held until the seconds have passed, then
+    // passes in order: a link that stalls and comes back.
+    void Stall(Engine::Runtime& device, double seconds);
     // Every link breaks at once (each peer hears Timeout), and the relay stays down until Start.
     void Stop();
     // A fresh relay: no rooms, no connections.
@@ -70,6 +73,8 @@ public:
     // From now on, every binary frame that the relay sends the device is kept, as it left the relay.
     void Record(const Engine::Runtime& device);
     std::vector<QByteArray> Recorded(const Engine::Runtime& device) const;
+    // The relay forgets the device, which is about to go: what it recorded, and which links were its own.
+    void Forget(const Engine::Runtime& device);
 
     // The relay's own count of open connections; 0 while it is stopped.
     int ConnectionCount() const;

@@ -9,6 +9,8 @@
 #include "table/server/TableServerProcess.h"
 #include "table/session/OstrelTableSession.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace Velkaro::Testing
@@ -86,6 +88,7 @@ public:
     std::vector<std::pair<QString, QStringList>> starts;
     std::vector<QString> stops;
     QHash<QString, TableServer*> servers;
+    QSet<QString> ended; // asked to stop, or heard to have ended by itself
 };
 
 World::World() : _backendTables(std::make_unique<BackendTables>()), _relay(_time) {}
@@ -143,6 +146,28 @@ TableServer* World::BackendTableServer(const QString& tableKey) const
     return _backendTables->servers.value(tableKey);
 }
 
+const QHash<QString, TableServer*>& World::BackendTableServers() const
+{
+    return _backendTables->servers;
+}
+
+void World::KillTableServer(const QString& tableKey)
+{
+    TableServer* server = _backendTables->servers.value(tableKey);
+    if (!server || !server->device)
+        return;
+    if (!server->quitCode)
+        server->quitCode = 137;
+    RemoveDevice(*std::exchange(server->device, nullptr));
+    // The next pass tells the backend, unless it had asked for the end.
+}
+
+void World::RemoveDevice(TestDevice& device)
+{
+    _relay.Forget(device.Runtime());
+    std::erase_if(_devices, [&device](const std::unique_ptr<TestDevice>& each) { return each.get() == &device; });
+}
+
 void World::ServeBackendTables()
 {
     for (auto& [tableKey, arguments] : std::exchange(_backendTables->starts, {}))
@@ -154,6 +179,18 @@ void World::ServeBackendTables()
             // As SIGTERM ends the program: its room goes, and it ends with 0.
             server->Runtime().Routines().Start(Realtime::ShutdownAllSessions(&server->Runtime()));
             server->quitCode = 0;
+            _backendTables->ended.insert(tableKey);
+        }
+    // A server that quit by itself: its process ends, so its room goes, and the backend hears of it as
+    // quenzal-local hears of a child that ended without being told to.
+    for (auto it = _backendTables->servers.begin(); it != _backendTables->servers.end(); ++it)
+        if (it.value()->quitCode && !_backendTables->ended.contains(it.key()))
+        {
+            _backendTables->ended.insert(it.key());
+            if (TableServer* server = it.value(); server->device)
+                server->Runtime().Routines().Start(Realtime::ShutdownAllSessions(&server->Runtime()));
+            if (_backend)
+                _backend->Logic().TableServerEnded(it.key(), _backend->UtcNow());
         }
 }
 

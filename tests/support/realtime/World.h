@@ -42,7 +42,7 @@ namespace Velkaro::Testing
 // A table server of the world, and what it has done so far.
 struct TableServer
 {
-    TestDevice* device = nullptr;
+    TestDevice* device = nullptr;     // none once it was killed
     std::vector<Engine::LogLine> log; // every line since before its start, information lines included
     std::optional<int> quitCode;      // what it asked its device to quit with
 
@@ -73,6 +73,11 @@ public:
     void PlayBackendTables(std::span<const Engine::Installer> installers);
     // The table server of the backend's table with this key, if it was started.
     TableServer* BackendTableServer(const QString& tableKey) const;
+    // Every table server that the backend asked for, by its table's key.
+    const QHash<QString, TableServer*>& BackendTableServers() const;
+    // The table's server dies as a killed process does: its links drop, and the backend hears that it
+    // ended without being told to, as quenzal-local hears of its child.
+    void KillTableServer(const QString& tableKey);
 
     // The world's backend, made on the first call; its UTC clock runs from UtcAtStart with the virtual
     // clock, and its monitor token is the relay's.
@@ -103,6 +108,9 @@ public:
     {
         return JoinTable(player.Runtime(), room);
     }
+
+    // The device goes, as a program that ended: its links drop and its requests are never answered.
+    void RemoveDevice(TestDevice& device);
 
     void RunFor(double seconds);
     // Plays until the condition holds or the time runs out; true when it held.
