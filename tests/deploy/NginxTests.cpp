@@ -7,9 +7,11 @@
 //   - every "/var/log/nginx/" log file goes to the test's folder too;
 //   - "listen 443 ssl;" becomes a free loopback port, and the IPv6 listen line is dropped (the machine
 //     may have no IPv6);
+//   - the folders where nginx keeps request bodies and proxied replies go to the test's folder, for
+//     only root may make them in their default place;
 //   - the pid file and "error_log stderr" come on the command line, with "daemon off".
-// The "user www-data" line stays: nginx running as root, as the tests do, starts its workers as that
-// user, as in production.
+// The "user www-data" line stays: nginx running as root starts its workers as that user, as in
+// production; run by another user, it ignores the line.
 
 #include "engine/json/Json.h"
 #include "realtime/wire/RelayWire.h"
@@ -22,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,6 +55,16 @@ const QString MonitorToken = QStringLiteral("front-test-monitor-token");
 bool Until(const std::function<bool()>& condition, int milliseconds = 10'000)
 {
     return PumpUntil(condition, milliseconds);
+}
+
+// nginx on the PATH, or where Debian installs it: the PATH of a user other than root has no sbin.
+QString NginxProgram()
+{
+    const QString name = QStringLiteral("nginx");
+    const QString onPath = QStandardPaths::findExecutable(name);
+    return onPath.isEmpty()
+               ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+               : onPath;
 }
 
 // One peer on one WebSocket: says its hello, keeps what the relay sends, reads deliveries, and sends
@@ -263,12 +276,20 @@ protected:
             QString configuration = QString::fromUtf8(production.readAll());
             const QString inFolder = folder.path() + QLatin1Char('/');
             const int listens = int(configuration.count(QStringLiteral("listen 443 ssl;")));
+            const QString httpBlock = QStringLiteral("\nhttp {\n");
+            const int httpBlocks = int(configuration.count(httpBlock));
+            QString temporaryFolders;
+            for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
+                temporaryFolders += QStringLiteral("    %1_temp_path %2%1;\n").arg(QLatin1String(kind), inFolder);
             configuration.replace(QStringLiteral("/etc/quenzal/"), inFolder)
                 .replace(QStringLiteral("/var/log/nginx/"), inFolder)
                 .replace(QStringLiteral("listen 443 ssl;"), QStringLiteral("listen 127.0.0.1:%1 ssl;").arg(frontPort))
-                .remove(QRegularExpression(QStringLiteral("\\n\\s*listen \\[::\\]:443 ssl;")));
+                .remove(QRegularExpression(QStringLiteral("\\n\\s*listen \\[::\\]:443 ssl;")))
+                .replace(httpBlock, httpBlock + temporaryFolders);
             if (listens != 1)
                 return QStringLiteral("deploy/nginx.conf no longer listens on 443 in one line");
+            if (httpBlocks != 1)
+                return QStringLiteral("deploy/nginx.conf no longer opens one http block on a line of its own");
             QFile copy(Path(QStringLiteral("nginx.conf")));
             if (!copy.open(QIODevice::WriteOnly))
                 return QStringLiteral("cannot write nginx.conf");
@@ -276,7 +297,7 @@ protected:
             copy.close();
 
             if (!nginx.Start(
-                    QStringLiteral("nginx"),
+                    NginxProgram(),
                     {QStringLiteral("-p"), folder.path(), QStringLiteral("-c"), Path(QStringLiteral("nginx.conf")),
                      QStringLiteral("-g"),
                      QStringLiteral("daemon off; pid %1; error_log stderr;").arg(Path(QStringLiteral("nginx.pid")))}))
