@@ -73,6 +73,10 @@ public:
     virtual void Despawned() {}
     // Once a tick, on every peer.
     virtual void FixedUpdateNetwork() {}
+    // Whether a tick from now on may have something to do here. Answer false only while
+    // FixedUpdateNetwork would change nothing: a session whose behaviours all answer false skips its
+    // ticks until a frame, a message, a player or a spawn may have changed that.
+    virtual bool WantsTicks() const { return true; }
     // A message for this object; true when this behaviour took it.
     virtual bool OnMessage(int index, const MessageInfo& info, MessageReader& arguments)
     {

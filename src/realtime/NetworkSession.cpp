@@ -12,7 +12,7 @@ namespace Velkaro::Realtime
 
 void RegisterTemplate(Engine::Runtime& runtime, const QString& name, TemplateBuilder builder)
 {
-    DeviceRealtime::Of(runtime).templates.insert(name, std::move(builder));
+    DeviceRealtime::Of(runtime).templates[name] = std::move(builder);
 }
 
 bool HasTemplate(Engine::Runtime& runtime, const QString& name)
@@ -205,6 +205,7 @@ std::shared_ptr<SpawnOperation> NetworkSession::SpawnAsync(const QString& templa
         return operation;
     }
     _state->spawnQueue.push_back({templateName, operation});
+    _state->ticks.WakeUp(); // the spawn waits for the next tick
     return operation;
 }
 

@@ -13,7 +13,8 @@
 //   - a started session loads its scene on this peer (anew when it is already the active one) and
 //     then raises OnSceneLoadDone; objects that the state authority spawned appear once it has loaded;
 //   - ticks are fixed steps of the game clock (TickRate a second) that go on with nobody connected;
-//     every networked behaviour of the session steps once a tick, in spawn order;
+//     every networked behaviour of the session steps once a tick, in spawn order; ticks that no
+//     behaviour wants (NetworkBehaviour::WantsTicks) are skipped, though Tick still counts them;
 //   - messages are handled when they arrive, in the order they were sent; what the state authority
 //     sends in one go (a snapshot and the hand that goes with it) is handled together, before the
 //     next frame; a message is at most MaxMessageBytes, header included, and one that is longer is
@@ -153,7 +154,6 @@ public:
     // ---- The room
     PeerMode Mode() const;
     bool IsServer() const { return Mode() == PeerMode::Server && (IsRunning() || IsStarting()); }
-    bool IsClient() const { return Mode() != PeerMode::Server; }
     // A shared session whose local player holds the state authority.
     bool IsSharedModeMasterClient() const;
     const QString& SessionName() const;

@@ -2,6 +2,8 @@
 
 #include "realtime/SessionFixture.h"
 
+#include <gmock/gmock.h>
+
 namespace Velkaro::Testing
 {
 namespace
@@ -95,6 +97,40 @@ TEST_F(LifecycleTest, TicksAreFixedStepsOfTheGameClockThatGoOnWithNobodyConnecte
     const int stopped = board.ticks;
     world.RunFor(2);
     EXPECT_EQ(board.ticks, stopped);
+}
+
+TEST_F(LifecycleTest, TicksThatNoBehaviourWantsSleepButCountAndComeBackWithAFrameOrAMessage)
+{
+    Peer& server = Started(PeerMode::Server, QStringLiteral("t1"));
+    Board& board = SpawnBoard(server);
+    Peer& ana = Started(PeerMode::Client, QStringLiteral("t1"), QStringLiteral("ana"));
+    world.RunFor(0.5);
+    ASSERT_NE(ana.FindBoard(), nullptr);
+
+    const auto sleeps = [&] {
+        board.wantsTicks = false;
+        world.RunFor(0.1); // the next tick finds nothing wanted
+        const int ticks = board.ticks;
+        const int counted = server.Session().Tick();
+        world.RunFor(3);
+        EXPECT_EQ(board.ticks, ticks);
+        EXPECT_NEAR(server.Session().Tick() - counted, 3 * NetworkSession::TickRate, 1) << "skipped ticks still count";
+        EXPECT_GT(server.Runtime().NextWorkIn(), NetworkSession::TickSeconds) << "the device sleeps longer";
+        return board.ticks;
+    };
+
+    // Work given in a frame of the device.
+    int asleep = sleeps();
+    server.Runtime().GetScheduler().NextFrame([&board] { board.wantsTicks = true; });
+    world.RunFor(1);
+    EXPECT_NEAR(board.ticks - asleep, NetworkSession::TickRate, 1);
+
+    // Work that comes with a message, between the device's frames.
+    asleep = sleeps();
+    ASSERT_TRUE(ana.FindBoard()->Say(Target::StateAuthority, QStringLiteral("work")));
+    world.RunFor(1);
+    EXPECT_NEAR(board.ticks - asleep, NetworkSession::TickRate, 2);
+    EXPECT_DOUBLE_EQ(server.Session().SimulationTime(), server.Session().Tick() * NetworkSession::TickSeconds);
 }
 
 TEST_F(LifecycleTest, AnAsynchronousSpawnIsDoneAtTheNextTick)

@@ -80,6 +80,7 @@ public:
     };
     std::vector<Received> received;
     int ticks = 0;
+    bool wantsTicks = true; // a message "work" sets it again
     int spawned = 0;
     int* despawned = nullptr; // outlives the board
 
@@ -103,6 +104,7 @@ public:
             ++*despawned;
     }
     void FixedUpdateNetwork() override { ++ticks; }
+    bool WantsTicks() const override { return wantsTicks; }
     bool OnMessage(int index, const MessageInfo& info, Realtime::MessageReader& arguments) override
     {
         if (index != TextMessage)
@@ -110,6 +112,7 @@ public:
         const QString text = arguments.Text();
         if (arguments.Ok())
             received.push_back({text, info, GetRuntime().GetClock().FrameCount()});
+        wantsTicks = wantsTicks || text == u"work";
         return true;
     }
 };

@@ -262,6 +262,7 @@ void Runtime::Step()
         LoadSceneNow(name);
     }
     RunPendingDestruction();
+    FrameEnded();
     _inFrame = false;
 }
 

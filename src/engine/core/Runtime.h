@@ -6,7 +6,8 @@
 //
 // A frame (Step) runs, in order: the Start of components woken since the last frame, the work that has
 // come due (timers and routines), the Update of components that asked for one, and at its end the
-// requested scene load (the last request wins) and the deferred destruction of objects.
+// requested scene load (the last request wins) and the deferred destruction of objects, then raises
+// FrameEnded.
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
@@ -186,6 +187,9 @@ public:
 
     // ---- Frames
     void Step();
+    // Raised at the end of every frame, after its scene load and destruction: a part that sleeps
+    // until a frame may have given it work looks again here, without asking for frames of its own.
+    Event<> FrameEnded;
     // Real seconds until there is work: 0 when the next frame has some, Scheduler::Never when idle.
     double NextWorkIn() const;
     // Called whenever work is added from outside a frame, so that a sleeping loop wakes.

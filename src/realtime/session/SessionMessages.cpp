@@ -1,4 +1,4 @@
-// Messages a session sends and hands to its objects, and the tick that steps them.
+// Messages a session sends and hands to its objects, and the ticks that step them.
 
 #include "realtime/session/SessionState.h"
 
@@ -120,6 +120,25 @@ void NetworkSession::State::RunTick()
         }
     }
     FlushOutgoing();
+    if (!TicksWanted())
+        ticks.Sleep();
+}
+
+bool NetworkSession::State::TicksWanted() const
+{
+    if (phase != SessionPhase::Running || !spawnQueue.empty())
+        return true;
+    for (NetworkObject* object : objects.Live())
+        for (const auto& behaviour : object->Behaviours())
+            if (NetworkBehaviour* live = behaviour.Get(); live && live->IsActiveAndEnabled() && live->WantsTicks())
+                return true;
+    return false;
+}
+
+void NetworkSession::State::WakeTicksIfWanted()
+{
+    if (ticks.IsAsleep() && TicksWanted())
+        ticks.WakeUp();
 }
 
 } // namespace Velkaro::Realtime

@@ -13,12 +13,14 @@ NetworkSession::State::State(NetworkSession& owner)
       ticks(scheduler, runtime.GetClock(), TickSeconds), watch(scheduler, runtime.GetClock())
 {
     runtime.SceneLoaded.Add(Engine::HandlerId(this), [this](Engine::Scene& scene) { SceneLoaded(scene); });
+    runtime.FrameEnded.Add(Engine::HandlerId(this), [this] { WakeTicksIfWanted(); });
 }
 
 NetworkSession::State::~State()
 {
     Silence();
     runtime.SceneLoaded.Remove(Engine::HandlerId(this));
+    runtime.FrameEnded.Remove(Engine::HandlerId(this));
 }
 
 // Stops every timer and drops the link without a word: the session is going away.
@@ -116,21 +118,28 @@ void NetworkSession::State::Dial()
     const std::uint64_t generation = ++linkGeneration;
     welcomed = false;
     LinkEvents events;
+    // What the relay says may come between frames, and may give the ticks work.
     events.opened = [this, generation] {
         if (generation == linkGeneration)
             LinkOpened();
     };
     events.text = [this, generation](const QByteArray& frame) {
-        if (generation == linkGeneration)
-            ReceivedText(frame);
+        if (generation != linkGeneration)
+            return;
+        ReceivedText(frame);
+        WakeTicksIfWanted();
     };
     events.binary = [this, generation](const QByteArray& frame) {
-        if (generation == linkGeneration)
-            ReceivedBinary(frame);
+        if (generation != linkGeneration)
+            return;
+        ReceivedBinary(frame);
+        WakeTicksIfWanted();
     };
     events.closed = [this, generation](ShutdownReason reason) {
-        if (generation == linkGeneration)
-            LinkClosed(reason);
+        if (generation != linkGeneration)
+            return;
+        LinkClosed(reason);
+        WakeTicksIfWanted();
     };
     link = transport->Dial(RelayPath({SpaceOf(args.mode), args.sessionName}), std::move(events));
     if (!link)

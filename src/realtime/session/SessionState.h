@@ -82,8 +82,11 @@ struct NetworkSession::State
     void FlushOutgoing();
     void SendControl(const QByteArray& json);
 
-    // ---- Ticks
+    // ---- Ticks: they sleep while no behaviour wants them, and wake once one may again (after a frame,
+    // a message, a player or a spawn).
     void RunTick();
+    bool TicksWanted() const;
+    void WakeTicksIfWanted();
 
     // ---- The link's end
     void LinkClosed(ShutdownReason reason);

@@ -2,7 +2,8 @@
 // The session's fixed steps: TickSeconds of game time each, counted from the start. Each step is
 // scheduled for its own due time, so an idle device sleeps between ticks; a device that falls
 // behind catches up a few ticks a frame, and one that is far behind drops the excess rather than
-// racing to make it up.
+// racing to make it up. A driver put to sleep schedules nothing: the ticks it sleeps through count as
+// taken (Tick follows the clock), and it wakes to the next tick after the moment it is woken.
 
 #include "engine/core/Scheduler.h"
 
@@ -31,11 +32,15 @@ public:
     void Start(std::function<void()> onTick);
     void Stop();
     bool IsRunning() const { return _running; }
-    int Tick() const { return _tick; }
+    void Sleep();
+    void WakeUp();
+    bool IsAsleep() const { return _asleep; }
+    int Tick() const { return _asleep ? DueTick() : _tick; }
 
 private:
     void Run();
     void ScheduleNext();
+    int DueTick() const;
 
     Engine::Scheduler& _scheduler;
     const Engine::Clock& _clock;
@@ -44,6 +49,7 @@ private:
     double _base = 0; // game time of tick 0
     int _tick = 0;
     bool _running = false;
+    bool _asleep = false;
     Engine::Scheduler::Id _next = 0;
 };
 

@@ -1,6 +1,7 @@
 // The referee's life on a peer: its one registered instance, the facts every part asks (readiness, the
-// clock, the table's terms, the seats), the per-tick step, the two table-level resets (a stale table
-// server room, a migration restore) and the table the table session hands over.
+// clock, the table's terms, the seats), the per-tick step and when its ticks may sleep, the two
+// table-level resets (a stale table server room, a migration restore) and the table the table session
+// hands over.
 #include "table/referee/TableAuthorityState.h"
 
 #include "account/ClientDebugLogger.h"
@@ -8,6 +9,8 @@
 #include "table/server/TableServerProcess.h"
 #include "table/session/OstrelTableSession.h"
 #include "table/snapshot/PayloadText.h"
+
+#include <algorithm>
 
 namespace Velkaro::OstrelTable
 {
@@ -202,14 +205,6 @@ int TableAuthorityState::FindSeatIndexByUserId(const QString& userId) const
     return NoSeat;
 }
 
-BySeat<bool> TableAuthorityState::OccupiedSeats() const
-{
-    BySeat<bool> occupied{};
-    for (int seat = 0; seat < SeatCount; ++seat)
-        occupied[seat] = TakesPartInAutoActions(seat);
-    return occupied;
-}
-
 bool TableAuthorityState::TakesPartInAutoActions(int seatIndex) const
 {
     const TableSeatState* seat = SeatAt(seatIndex);
@@ -257,6 +252,27 @@ void TableAuthorityState::FixedUpdateNetwork()
     TryAutoPlayCurrentTurn();
     TryCollectCompletedTrick();
     TryStartNextRound();
+}
+
+// A table server's empty table, waiting for its players, has nothing to step: every step of the tick
+// above needs a deal, a taken or held seat, a running timer or a stale snapshot, and its restore
+// step has had its say. Its ticks sleep until something changes that.
+bool TableAuthorityState::WantsTicks() const
+{
+    if (!IsDedicatedServerProcess())
+        return true;
+    if (!CanMutate())
+        return false;
+    if (_privateGameState || !_dedicatedBackupRestoreSkippedLogged || IsDedicatedSnapshotStale())
+        return true;
+    if (!HasSeats())
+        return false;
+    if (_snapshot->isDealt)
+        return true;
+    const auto busy = [](const TableSeatState& seat) { return seat.IsOccupied() || seat.isAutoControlled; };
+    const auto running = [](double due) { return due >= 0; };
+    return std::ranges::any_of(_snapshot->seats, busy) || std::ranges::any_of(_disconnectedSince, running) ||
+           std::ranges::any_of(_autoBidReadyAt, running);
 }
 
 // ---- The tables handed over
@@ -379,17 +395,21 @@ void TableAuthorityState::ArmTimersAfterRestore()
         _nextRoundAt = now + 2;
 }
 
-bool TableAuthorityState::EnsureDedicatedSnapshotMatchesCurrentRoom(const char* reason)
+bool TableAuthorityState::IsDedicatedSnapshotStale() const
 {
     if (!CanMutate() || !_snapshot || !IsDedicatedFreeTrixComplexRoom())
         return false;
     const QString room = SessionName();
     if (PayloadText::IsBlank(room))
         return false;
-    const bool stale =
-        _snapshot->isDealt ? (!_privateGameState || _snapshot->tableId != room) : _snapshot->tableId != room;
-    if (!stale)
+    return _snapshot->isDealt ? (!_privateGameState || _snapshot->tableId != room) : _snapshot->tableId != room;
+}
+
+bool TableAuthorityState::EnsureDedicatedSnapshotMatchesCurrentRoom(const char* reason)
+{
+    if (!IsDedicatedSnapshotStale())
         return false;
+    const QString room = SessionName();
     Runtime().GetLog().Warning("[TableAuthorityState] Resetting stale dedicated snapshot before accepting players. "
                                "Reason={0}, Room={1}, SnapshotTable={2}, SnapshotDealt={3}, HasPrivateState={4}",
                                reason, room, _snapshot->tableId, _snapshot->isDealt, _privateGameState.has_value());

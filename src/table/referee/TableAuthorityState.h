@@ -137,6 +137,9 @@ public:
     void AcceptBidHandReady(int playerRefId, int dealSeed, quint64 handMask);
     void AuthorityReconnectPlayer(int playerRefId, QString userId, QString displayName, QString avatarKey,
                                   int preferredSeatIndex);
+    // A player who has just come into the room takes back the seat held for its verified user, without
+    // waiting for its own announcement.
+    void AuthorityReseatJoinedPlayer(Realtime::PlayerRef player);
     void AuthorityLeaveAsBot(int playerRefId, QString userId, bool backendConfirmedLeave);
     void AuthorityCancelWaiting(int playerRefId);
     void AuthorityMarkDisconnected(int playerRefId);
@@ -167,6 +170,7 @@ protected:
     void OnDestroy() override;
     void Spawned() override;
     void FixedUpdateNetwork() override;
+    bool WantsTicks() const override;
     bool OnMessage(int index, const Realtime::MessageInfo& info, Realtime::MessageReader& arguments) override;
 
 private:
@@ -211,12 +215,12 @@ private:
     const Table::TableSeatState* SeatAt(int seatIndex) const;
     int FindSeatIndexByPlayerRef(int playerRefId) const;
     int FindSeatIndexByUserId(const QString& userId) const;
-    BySeat<bool> OccupiedSeats() const;
     bool TakesPartInAutoActions(int seatIndex) const;
     bool IsManualHuman(int seatIndex) const;
 
     // ---- Lifecycle (TableAuthorityState.cpp)
     bool TryRestoreAuthorityBackupIfNeeded();
+    bool IsDedicatedSnapshotStale() const;
     bool EnsureDedicatedSnapshotMatchesCurrentRoom(const char* reason);
     void ArmTimersAfterRestore();
     void ClearAllTimers();

@@ -95,6 +95,26 @@ TEST_F(TableServerWithRefereeTest, TheServerSpawnsItsRefereeBindsItAndRegistersA
         << "the player has no copy of the referee";
 }
 
+TEST_F(TableServerWithRefereeTest, AnEmptyWaitingTableSleepsBetweenItsLoopsUntilAPlayerComes)
+{
+    const QString table = SeatFreePlayers(1);
+    TableServer& server = StartTableServer(table);
+    ASSERT_TRUE(world.RunUntil([&] { return server.Logged(u"Initial waiting snapshot registered"); }, 15));
+    const auto ticksWanted = [&] { return server.Runtime().NextWorkIn() <= Realtime::NetworkSession::TickSeconds; };
+    world.RunFor(1.05);
+    EXPECT_FALSE(ticksWanted()) << "nobody is there to tick for";
+
+    const auto joined = World::JoinTable(*players[0].device, table);
+    ASSERT_TRUE(world.RunUntil([&] { return joined->has_value(); }, 15));
+    const auto seated = [&] {
+        const OstrelTable::TarneebTableSnapshot* snapshot = RefereeSnapshot(server);
+        return snapshot && std::ranges::any_of(snapshot->seats, [](const auto& seat) { return seat.IsOccupied(); });
+    };
+    ASSERT_TRUE(world.RunUntil(seated, 5));
+    world.RunFor(0.25);
+    EXPECT_TRUE(ticksWanted()) << "a seated player wakes the ticks";
+}
+
 TEST_F(TableServerWithRefereeTest, AFreeTableWhoseBackendRosterIsCompleteDealsWithNobodyConnected)
 {
     const QString table = SeatFreePlayers(4);
