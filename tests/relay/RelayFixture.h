@@ -246,7 +246,7 @@ protected:
             return line;
         }
         const QString type = Realtime::ControlType(frame.bytes);
-        const std::string name = type.toStdString();
+        std::string name = type.toStdString();
         if (type == u"joined" || type == u"left")
         {
             const auto record = Engine::ReadJson<Realtime::PlayerEventRecord>(frame.bytes);

@@ -2,6 +2,7 @@
 // reached by Qt's WebSocket client and by raw TCP peers that misbehave; then the two programs that run
 // it, quenzal-relay and quenzal-local, as child processes.
 
+#include "engine/LoopbackHttpServer.h"
 #include "relay/RelayFixture.h"
 #include "relay/SocketPeer.h"
 
@@ -12,6 +13,7 @@
 #include "support/process/LoopbackAccounts.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -277,17 +279,18 @@ TEST_F(RelayOnSockets, AReaderThatNeverReadsIsClosedAndTheRelaysMemoryStaysBound
     {
     }
     const qint64 before = ResidentKilobytes();
+    constexpr qint64 KB = 1024;
     qint64 pushed = 0;
     bool left = false;
     PumpUntil(
         [&] {
-            while (pusher.socket.bytesToWrite() < 256 * 1024 && pushed < 64 * 1024 * 1024)
+            while (pusher.socket.bytesToWrite() < 256 * KB && pushed < 64 * KB * KB)
             {
                 pusher.socket.sendBinaryMessage(bundle);
                 pushed += bundle.size();
             }
             left = left || pusher.Await(u"left", 0).has_value();
-            return left && pushed > 12 * 1024 * 1024;
+            return left && pushed > 12 * KB * KB;
         },
         20000);
     const qint64 growth = ResidentKilobytes() - before;
@@ -403,6 +406,73 @@ TEST(BackendTokenVerifier, ReadsWhoTheTokenIsFromTheBackendsAnswer)
         EXPECT_EQ(identity.outcome, c.outcome);
         EXPECT_EQ(identity.userId, c.user);
     }
+}
+
+// A backend that holds every "/me" until the test answers it; the user is the token itself.
+struct HeldBackend
+{
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray token;
+    };
+
+    void AnswerAll()
+    {
+        for (const Held& held : std::exchange(waiting, {}))
+        {
+            if (!held.socket)
+                continue;
+            held.socket->write(Engine::Testing::Response(200, "OK", R"({"user":{"id":")" + held.token + R"("}})"));
+            held.socket->disconnectFromHost();
+        }
+    }
+
+    std::vector<Held> waiting;
+    Engine::Testing::LoopbackHttpServer server{
+        [this](QTcpSocket& socket, const Engine::Testing::ReceivedRequest& request) {
+            waiting.push_back({&socket, request.Header("Authorization").sliced(7)});
+        }};
+};
+
+TEST(BackendTokenVerifier, ABurstWaitsItsTurnAndAQuestionWhoseWaitRanOutIsNotAsked)
+{
+    HeldBackend backend;
+    BackendTokenVerifier verifier(QUrl(backend.server.Url()), 5);
+    std::vector<Identity> answers(BackendTokenVerifier::MaxQuestionsInFlight + 3);
+    for (std::size_t index = 0; index < answers.size(); ++index)
+        verifier.Verify(QStringLiteral("user-%1").arg(index),
+                        [&answers, index](Identity identity) { answers[index] = std::move(identity); });
+    const auto answered = [&answers] {
+        return std::ranges::count_if(answers, [](const Identity& identity) { return !identity.userId.isEmpty(); });
+    };
+
+    // Only so many questions are out at once; the others are asked as answers come.
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(backend.waiting.size(), std::size_t(BackendTokenVerifier::MaxQuestionsInFlight));
+    backend.AnswerAll();
+    ASSERT_TRUE(PumpUntil([&] { return backend.waiting.size() == 3; }));
+    backend.AnswerAll();
+    ASSERT_TRUE(PumpUntil([&] { return answered() == std::ptrdiff_t(answers.size()); }));
+    for (std::size_t index = 0; index < answers.size(); ++index)
+    {
+        EXPECT_EQ(answers[index].outcome, Identity::Outcome::Verified);
+        EXPECT_EQ(answers[index].userId, QStringLiteral("user-%1").arg(index));
+    }
+
+    // A backend that never answers: the questions out give up when their wait runs out, and the one
+    // that waited behind them all that time is answered without being asked.
+    BackendTokenVerifier hurried(QUrl(backend.server.Url()), 0.6);
+    const std::size_t asked = backend.server.Requests().size();
+    std::vector<std::optional<Identity>> late(BackendTokenVerifier::MaxQuestionsInFlight + 1);
+    for (std::size_t index = 0; index < late.size(); ++index)
+        hurried.Verify(QStringLiteral("late-%1").arg(index),
+                       [&late, index](Identity identity) { late[index] = identity; });
+    ASSERT_TRUE(
+        PumpUntil([&] { return std::ranges::all_of(late, [](const auto& answer) { return answer.has_value(); }); }));
+    for (const auto& answer : late)
+        EXPECT_EQ(answer->outcome, Identity::Outcome::Unavailable);
+    EXPECT_EQ(backend.server.Requests().size() - asked, std::size_t(BackendTokenVerifier::MaxQuestionsInFlight));
 }
 
 // ---- The programs

@@ -6,6 +6,7 @@
 #include "relay/logic/Room.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 
 #include <array>
 #include <memory>
@@ -24,9 +25,6 @@ using Realtime::PeerMode;
 using Realtime::RoomAddress;
 using Realtime::RoomSpace;
 using Realtime::SendTarget;
-
-// How long a player's token may wait for the backend's answer.
-constexpr double VerifySeconds = 10;
 
 enum class Stage
 {
@@ -258,7 +256,8 @@ struct Relay::State
     void ForgetRoom(Room& room)
     {
         log.Info("[Relay] Room ended. Room={0}", Realtime::RelayPath(room.Address()));
-        const RoomAddress address = room.Address();
+        // A copy: the room, and its address with it, ends in the erase.
+        const RoomAddress address = room.Address(); // NOLINT(performance-unnecessary-copy-initialization)
         RoomsOf(address.space).erase(address.room);
     }
 

@@ -63,6 +63,10 @@ struct Identity
     QString userId;
 };
 
+// How long a player's token may wait for the backend's answer; after that its connection is closed
+// with BackendUnavailable.
+inline constexpr double VerifySeconds = 10;
+
 class TokenVerifier
 {
 public:

@@ -10,8 +10,6 @@ namespace Velkaro::Relay
 namespace
 {
 
-constexpr int TimeoutMilliseconds = 5000;
-
 struct MeUser
 {
     QString id;
@@ -35,23 +33,46 @@ QUrl MeUrl(QUrl backend)
 
 } // namespace
 
-BackendTokenVerifier::BackendTokenVerifier(const QUrl& backend)
-    : _network(std::make_unique<QNetworkAccessManager>()), _alive(std::make_unique<QObject>())
+BackendTokenVerifier::BackendTokenVerifier(const QUrl& backend, double waitSeconds)
+    : _network(std::make_unique<QNetworkAccessManager>()), _meUrl(MeUrl(backend)), _waitSeconds(waitSeconds),
+      _alive(std::make_unique<QObject>())
 {
-    _ask = [this, url = MeUrl(backend)](const QString& token, std::function<void(int, QByteArray)> answer) {
-        QNetworkRequest request(url);
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    _ask = [this](const QString& token, std::function<void(int, QByteArray)> answer) {
+        _queue.push_back({token, std::move(answer), QDeadlineTimer(qint64(_waitSeconds * 1000))});
+        AskNext();
+    };
+}
+
+void BackendTokenVerifier::AskNext()
+{
+    while (_inFlight < MaxQuestionsInFlight && !_queue.empty())
+    {
+        Question question = std::move(_queue.front());
+        _queue.pop_front();
+        // With under a tenth of its wait left, the backend would hardly answer in time.
+        const qint64 left = question.deadline.remainingTime();
+        if (left < qint64(_waitSeconds * 100))
+        {
+            question.answer(0, {});
+            continue;
+        }
+        QNetworkRequest request(_meUrl);
+        request.setRawHeader("Authorization", "Bearer " + question.token.toUtf8());
         request.setRawHeader("Accept", "application/json");
-        request.setTransferTimeout(TimeoutMilliseconds);
+        request.setTransferTimeout(int(left));
         // A redirect would carry the token elsewhere; it counts as no answer.
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         QNetworkReply* reply = _network->get(request);
-        QObject::connect(reply, &QNetworkReply::finished, _alive.get(), [reply, answer = std::move(answer)] {
-            reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            answer(status, reply->readAll());
-        });
-    };
+        ++_inFlight;
+        QObject::connect(reply, &QNetworkReply::finished, _alive.get(),
+                         [this, reply, answer = std::move(question.answer)] {
+                             reply->deleteLater();
+                             --_inFlight;
+                             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                             answer(status, reply->readAll());
+                             AskNext();
+                         });
+    }
 }
 
 BackendTokenVerifier::BackendTokenVerifier(AskMe ask) : _ask(std::move(ask)), _alive(std::make_unique<QObject>()) {}

@@ -1,18 +1,23 @@
 #pragma once
 // Who a player's access token belongs to, as the backend's "GET /me" says: 200 with a non-blank
-// user.id is that user, 401 or 403 a refused token, and anything else (no answer within 5 s, another
-// status, a reply without a user) an unavailable backend. The token goes only into the Authorization
-// header; it is never logged.
+// user.id is that user, 401 or 403 a refused token, and anything else (no answer within the relay's
+// wait, another status, a reply without a user) an unavailable backend. The token goes only into the
+// Authorization header; it is never logged.
 //
 // The question goes over HTTP to the backend's address, or, inside the local backend's program, to
-// the backend in the same process.
+// the backend in the same process. Over HTTP a burst of players waits its turn: at most
+// MaxQuestionsInFlight questions are out at once, the rest wait in order, and each question has what
+// is left of its wait to be answered in; one whose wait (all but a tenth of it) ran out in the queue
+// is answered as unavailable without asking, since its player will not be there to be let in.
 
 #include "relay/logic/Relay.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -26,8 +31,11 @@ public:
     using AskMe =
         std::function<void(const QString& accessToken, std::function<void(int status, QByteArray body)> answer)>;
 
-    // Over HTTP to the backend at this address ("http://127.0.0.1:3000").
-    explicit BackendTokenVerifier(const QUrl& backend);
+    static constexpr int MaxQuestionsInFlight = 6;
+
+    // Over HTTP to the backend at this address ("http://127.0.0.1:3000"); a question waits at most
+    // waitSeconds from its Verify, in the queue and on the backend together.
+    explicit BackendTokenVerifier(const QUrl& backend, double waitSeconds = VerifySeconds);
     explicit BackendTokenVerifier(AskMe ask);
     ~BackendTokenVerifier() override;
 
@@ -37,8 +45,21 @@ public:
     static Identity IdentityOf(int status, QByteArrayView body);
 
 private:
+    struct Question
+    {
+        QString token;
+        std::function<void(int status, QByteArray body)> answer;
+        QDeadlineTimer deadline;
+    };
+
+    void AskNext();
+
     AskMe _ask;
     std::unique_ptr<QNetworkAccessManager> _network;
+    QUrl _meUrl;
+    double _waitSeconds = VerifySeconds;
+    std::deque<Question> _queue;
+    int _inFlight = 0;
     std::unique_ptr<QObject> _alive; // destroyed first: no reply answers after the verifier has gone
 };
 

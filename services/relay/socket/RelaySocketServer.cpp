@@ -28,7 +28,7 @@ constexpr ConnectionId ListenerId = 0;
 constexpr int EventsPerWait = 128;
 constexpr int ReadsPerWake = 16; // then other connections get their turn
 constexpr int MaxWriteParts = 64;
-constexpr std::size_t ReadBufferBytes = 64 * 1024;
+constexpr std::size_t ReadBufferBytes = std::size_t{64} * 1024;
 
 QString SystemError(int code)
 {

@@ -34,9 +34,9 @@ struct SocketOptions
 {
     int maxConnections = 20000; // further connections are accepted and closed at once
     double handshakeSeconds = 5;
-    qsizetype maxHandshakeBytes = 8 * 1024;
-    qsizetype maxUnreadBytes = 1024 * 1024; // queued output beyond this closes the connection (SlowReader)
-    double closeSeconds = 1;                // how long a closing connection may take to take its close frame
+    qsizetype maxHandshakeBytes = qsizetype{8} * 1024;
+    qsizetype maxUnreadBytes = qsizetype{1024} * 1024; // queued output beyond this closes the connection (SlowReader)
+    double closeSeconds = 1;                           // how long a closing connection may take to take its close frame
 };
 
 class RelaySocketServer final : private RelayOutput
