@@ -206,6 +206,8 @@ void Host::OnPlayerJoined(NetworkSession& session, Realtime::PlayerRef player)
     tableSession.BindRunner(&session);
     EnsureTableAuthorityState();
     TryResetInitialWaitingTable();
+    if (TableAuthorityState* authority = tableSession.AuthorityState())
+        authority->AuthorityReseatJoinedPlayer(player);
     tableSession.RefreshFromRunner();
 }
 

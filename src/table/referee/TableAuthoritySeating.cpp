@@ -165,6 +165,22 @@ void TableAuthorityState::SeatOrRefuseUnseatedPaidPlayers()
     }
 }
 
+// A table server that gave up a stalled link opens its room again on a new one, and the relay kept its
+// players in the room meanwhile: they never left, so they never announce themselves again, and their
+// seats, held when the old link went, would be played for them for ever. Only a seat held for this very
+// user is given back; a player who marked itself away while staying in the room keeps its hold.
+void TableAuthorityState::AuthorityReseatJoinedPlayer(Realtime::PlayerRef player)
+{
+    Realtime::NetworkSession* session = Session();
+    if (!CanMutate() || !session || !player.IsRealPlayer() || player.id == LocalPlayerId())
+        return;
+    const QString userId = session->GetPlayerUserId(player);
+    const TableSeatState* held = SeatAt(FindSeatIndexByUserId(userId));
+    if (!held || held->occupantType != TableSeatOccupantType::Human || held->playerRefId > 0)
+        return;
+    AuthorityReconnectPlayer(player.id, userId, held->displayName, held->avatarKey, held->seatIndex);
+}
+
 bool TableAuthorityState::PreserveInactiveHumanSeatsForReconnect(const char* reason)
 {
     if (!_snapshot)
