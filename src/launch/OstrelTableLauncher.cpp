@@ -133,6 +133,11 @@ bool OstrelTableLauncher::IsReconnectSuppressedNow(Engine::Runtime& runtime)
     return runtime.GetClock().RealTime() < StaticsOf(runtime).suppressReconnectUntilRealtime;
 }
 
+bool OstrelTableLauncher::IsInPaidWaitingTableScene(Engine::Runtime& runtime)
+{
+    return StaticsOf(runtime).paidWaitingTableSceneMode;
+}
+
 bool OstrelTableLauncher::IsReconnectSuppressed() const
 {
     return IsReconnectSuppressedNow(Runtime());

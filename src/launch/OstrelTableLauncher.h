@@ -73,6 +73,9 @@ public:
     // ---- Reconnect suppression, shared by every launcher of the device
     static void SuppressReconnectBriefly(Engine::Runtime& runtime, double seconds);
     static bool IsReconnectSuppressedNow(Engine::Runtime& runtime);
+    // The table scene was entered to wait for a paid table that the backend reports waiting: no table
+    // link is being restored there, and none runs until the hand-over joins the room.
+    static bool IsInPaidWaitingTableScene(Engine::Runtime& runtime);
     static void AllowNextTableSceneAutoReconnect(Engine::Runtime& runtime, double seconds);
 
     // ---- What the lobby's free entry shows

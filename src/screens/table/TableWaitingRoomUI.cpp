@@ -5,6 +5,7 @@
 #include "backend/BackendClient.h"
 #include "backend/records/TableRecords.h"
 #include "engine/core/Runtime.h"
+#include "engine/text/Blank.h"
 #include "engine/text/Format.h"
 #include "launch/OstrelTableLauncher.h"
 #include "launch/server/DedicatedServerOptions.h"
@@ -40,10 +41,7 @@ struct Installed
 {
 };
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
 bool NamesMatch(const QString& actual, QStringView expected)
 {
@@ -334,16 +332,16 @@ void TableWaitingRoomUI::BeginWaiting(bool startDecision)
     Engine::Runtime& runtime = GetRuntime();
     BindSession();
     const bool hold = PrimedOf(runtime).holdPaidPreparing;
-    if (!startDecision && TournamentTableProgressUI::HasTournamentContext(runtime))
-        StopWaitingAndHide();
-    else if (hold && IsPaidTableReadyForDisplay())
-        StopWaitingAndHide();
+    if ((!startDecision && TournamentTableProgressUI::HasTournamentContext(runtime)) ||
+        (hold && IsPaidTableReadyForDisplay()))
+        StopWaitingAndHide(); // NOLINT(bugprone-branch-clone): so does the last case, after the others
     else if (hold)
     {
         Hide();
         ShowPreparingPanel();
     }
     else if (!OstrelTable::OstrelTableLauncher::IsReconnectSuppressedNow(runtime) && !IsGameStarted() &&
+             !OstrelTable::OstrelTableLauncher::IsInPaidWaitingTableScene(runtime) &&
              TableReconnectingPanelSpinner::IsReconnectDisplayRequested(runtime))
         WaitBehindReconnectingOverlay();
     else if (!OstrelTable::OstrelTableLauncher::IsReconnectSuppressedNow(runtime) && !IsGameStarted())
@@ -362,7 +360,9 @@ void TableWaitingRoomUI::BeginWaiting(bool startDecision)
 // table session starts afresh, so the game counts as not started until the rejoined snapshot comes, and
 // the waiting panel would stand in front of the table for that moment. The reconnecting overlay covers
 // the return instead; should the table turn out to wait after all, the waiting panel comes once the
-// overlay has gone (each frame).
+// overlay has gone (each frame). A paid table's waiting scene is no return: a request that an earlier
+// table left open (a resume window stored before a restart) would keep the room from polling, and
+// where no overlay can show, nothing would end it before its time.
 void TableWaitingRoomUI::WaitBehindReconnectingOverlay()
 {
     _waitingRoutine.Stop();
@@ -630,7 +630,7 @@ QString TableWaitingRoomUI::LoadAvatarSprite(const QString& key)
     const auto resolved = AvatarSpriteResolver::Resolve(GetRuntime(), key);
     if (!resolved || !resolved->path.startsWith(u":/Avatars/"))
         return {};
-    const QString sprite = QStringLiteral("Avatars/") + resolved->name;
+    QString sprite = QStringLiteral("Avatars/") + resolved->name;
     _avatarByKey[key] = sprite;
     return sprite;
 }

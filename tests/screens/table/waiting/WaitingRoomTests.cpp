@@ -66,6 +66,16 @@ protected:
         return balance.value_or(-1);
     }
 
+    // The resume window that a table left on the device, as a restart right after it finds it.
+    void StoreResumeWindow(double seconds)
+    {
+        const qint64 ms = Runtime().GetClock().UtcNow().toMSecsSinceEpoch() + qint64(seconds * 1000);
+        Runtime().GetSettings().SetString(
+            QString::fromLatin1(UI::TableReconnectingPanelSpinner::ResumeReconnectUntilTicksKey),
+            QString::number(621'355'968'000'000'000LL + ms * 10'000));
+        ASSERT_TRUE(UI::TableReconnectingPanelSpinner::IsReconnectDisplayRequested(Runtime()));
+    }
+
     void StartPaid(int fee)
     {
         OstrelTable::OstrelTableLauncher::EnsureLauncher(Runtime()).StartPaidOstrelTable(TarneebGameMode::TrixComplex,
@@ -299,11 +309,7 @@ TEST_F(WaitingRoom, ARejoinAfterALostLinkShowsTheOverlayAndNeverTheWaitingPanel)
 TEST_F(WaitingRoom, AResumeWindowLeftFromAnEarlierTableDoesNotHideAFreshTablesWaitingPanel)
 {
     OpenWaitingPlayer(QStringLiteral("dana"), QStringLiteral("دانة"));
-    const qint64 msIn20 = Runtime().GetClock().UtcNow().toMSecsSinceEpoch() + 20'000;
-    Runtime().GetSettings().SetString(
-        QString::fromLatin1(UI::TableReconnectingPanelSpinner::ResumeReconnectUntilTicksKey),
-        QString::number(621'355'968'000'000'000LL + msIn20 * 10'000));
-    ASSERT_TRUE(UI::TableReconnectingPanelSpinner::IsReconnectDisplayRequested(Runtime()));
+    StoreResumeWindow(20);
     OstrelTable::OstrelTableLauncher::EnsureLauncher(Runtime()).StartOstrelTable(TarneebGameMode::TrixComplex);
     ASSERT_TRUE(world.RunUntil([&] { return InScene(u"GameTableScene") && IsShown(u"UI_FreeTableWaitingPanel"); }, 30));
     world.RunFor(1.5);
@@ -312,6 +318,29 @@ TEST_F(WaitingRoom, AResumeWindowLeftFromAnEarlierTableDoesNotHideAFreshTablesWa
     EXPECT_TRUE(TableWaitingRoomUI::IsAnyWaitingRoomHoldingPlayer(Runtime()));
     const QString timer = TextOf(QStringLiteral("UI_FreeTableWaitingTimerText"));
     EXPECT_TRUE(timer.startsWith(u"01:5")) << timer.toStdString();
+}
+
+// The same on a paid table that waits, on a device that draws no panels: the overlay has nothing to
+// show, so nothing ends the window before its time. The waiting room still holds the player, follows
+// the table on the backend and hands over to the seat once the house has filled it, long before the
+// window would have passed.
+TEST_F(WaitingRoom, AResumeWindowLeftFromAnEarlierTableDoesNotStopAPaidTablesWaitWithoutPanels)
+{
+    device = &world.AddBackendDevice();
+    Runtime().Start(WaitingInstallers(), QStringLiteral("MainMenuScene"));
+    user = SignUp(Runtime(), QStringLiteral("nour"), QStringLiteral("نور"));
+    StoreResumeWindow(20);
+    const double started = world.Time().Now();
+    StartPaid(6);
+    ASSERT_TRUE(world.RunUntil([&] { return InScene(u"GameTableScene"); }, 10));
+    world.RunFor(0.5);
+    EXPECT_TRUE(TableWaitingRoomUI::IsAnyWaitingRoomHoldingPlayer(Runtime()));
+    EXPECT_EQ(RunningSessions(), 0);
+    ASSERT_TRUE(world.RunUntil([&] { return Session().GetLocalHandCards().size() == 13; }, 30));
+    EXPECT_LT(world.Time().Now() - started, 15);
+    EXPECT_TRUE(InScene(u"GameTableScene"));
+    ASSERT_NE(Session().Runner(), nullptr);
+    EXPECT_EQ(Session().Runner()->SessionName(), LastRoom(Runtime()));
 }
 
 // A hold left over from a road that found no table must not block the next table's bidding.
