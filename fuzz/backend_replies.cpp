@@ -16,13 +16,14 @@ using Fuzz::Check;
 namespace
 {
 
-using Replies = std::tuple<
-    LoginResponseDto, MeResponseDto, AvatarUploadResponseDto, AppVersionResponseDto, WalletDto,
-    WeeklyChestStateResponseDto, WeeklyChestClaimResponseDto, EliteChestStateResponseDto, EliteChestClaimResponseDto,
-    RechargeMethodsResponseDto, RechargeSubmitResponseDto, WithdrawalSubmitResponseDto, TableMonitorResponseDto,
-    FreeOfficialRosterResponseDto, TableCommandListResponseDto, ClientLogResponseDto, GameTableJoinResponseDto,
-    GameTableLeaveResponseDto, PaidTableReserveResponseDto, PaidTableStartResponseDto, PaidTableSettleResponseDto,
-    PaidTableCancelResponseDto, TournamentStateResponseDto, TournamentLeaveResponseDto, PushRegisterResponseDto>;
+using Replies =
+    std::tuple<LoginResponseDto, MeResponseDto, AvatarUploadResponseDto, AppVersionResponseDto, WalletDto,
+               WeeklyChestStateResponseDto, WeeklyChestClaimResponseDto, EliteChestStateResponseDto,
+               EliteChestClaimResponseDto, RechargeMethodsResponseDto, RechargeSubmitResponseDto,
+               WithdrawalSubmitResponseDto, FreeOfficialRosterResponseDto, TableCommandListResponseDto, OkResponseDto,
+               GameTableJoinResponseDto, GameTableLeaveResponseDto, PaidTableReserveResponseDto,
+               PaidTableStartResponseDto, PaidTableSettleResponseDto, PaidTableCancelResponseDto,
+               TournamentStateResponseDto, TournamentLeaveResponseDto, PushRegisterResponseDto>;
 
 template <class Record>
 void Reply(const QByteArray& body)

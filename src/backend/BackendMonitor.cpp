@@ -12,21 +12,21 @@ Engine::Routine BackendClient::UpsertTableMonitor(QString accessToken, TableMoni
                                                   OnError onError)
 {
     return RunJson(&GetRuntime(), FormPost(u"/admin-table-monitor/upsert", WriteBody(dto), accessToken),
-                   ReadThenNotify<TableMonitorResponseDto>(std::move(onSuccess)), std::move(onError));
+                   ReadThenNotify<OkResponseDto>(std::move(onSuccess)), std::move(onError));
 }
 
 Engine::Routine BackendClient::SaveTableRoundMonitor(QString accessToken, TableMonitorRoundDto dto, OnDone onSuccess,
                                                      OnError onError)
 {
     return RunJson(&GetRuntime(), FormPost(u"/admin-table-monitor/round", WriteBody(dto), accessToken),
-                   ReadThenNotify<TableMonitorResponseDto>(std::move(onSuccess)), std::move(onError));
+                   ReadThenNotify<OkResponseDto>(std::move(onSuccess)), std::move(onError));
 }
 
 Engine::Routine BackendClient::SaveTableCardPlayBatch(QString accessToken, TableCardPlayBatchDto dto, OnDone onSuccess,
                                                       OnError onError)
 {
     return RunJson(&GetRuntime(), FormPost(u"/admin-table-monitor/card-plays", WriteBody(dto), accessToken),
-                   ReadThenNotify<TableMonitorResponseDto>(std::move(onSuccess)), std::move(onError));
+                   ReadThenNotify<OkResponseDto>(std::move(onSuccess)), std::move(onError));
 }
 
 Engine::Routine BackendClient::GetFreeOfficialRoster(QString accessToken, QString tableKey,
@@ -54,13 +54,13 @@ Engine::Routine BackendClient::CompleteTableCommand(QString accessToken, int com
     return RunJson(
         &GetRuntime(),
         FormPost(QStringLiteral("/admin/tables/commands/%1/done").arg(commandId), WriteBody(body), accessToken),
-        ReadThenNotify<TableMonitorResponseDto>(std::move(onSuccess)), std::move(onError));
+        ReadThenNotify<OkResponseDto>(std::move(onSuccess)), std::move(onError));
 }
 
 Engine::Routine BackendClient::SendClientLog(ClientDebugLogDto log, OnDone onSuccess, OnError onError)
 {
     return RunJson(&GetRuntime(), FormPost(u"/debug/client-log", WriteBody(log), QString()),
-                   ReadThenNotify<ClientLogResponseDto>(std::move(onSuccess)), std::move(onError));
+                   ReadThenNotify<OkResponseDto>(std::move(onSuccess)), std::move(onError));
 }
 
 } // namespace Velkaro::Backend

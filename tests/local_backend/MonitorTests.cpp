@@ -105,8 +105,7 @@ TEST_F(MonitorTest, ACardPlayBatchSentAgainIsStoredOnce)
 {
     const Reply first = Call("POST", "/admin-table-monitor/card-plays", MonitorToken, BatchBody("device-table-1"));
     EXPECT_EQ(first.status, 200);
-    EXPECT_TRUE(
-        Engine::ReadJson<Client::TableMonitorResponseDto>(first.body).value_or(Client::TableMonitorResponseDto{}).ok);
+    EXPECT_TRUE(Engine::ReadJson<Client::OkResponseDto>(first.body).value_or(Client::OkResponseDto{}).ok);
     const QStringList stored = Contents();
     EXPECT_EQ(Call("POST", "/admin-table-monitor/card-plays", MonitorToken, BatchBody("device-table-1")).status, 200);
     EXPECT_EQ(Contents(), stored);
@@ -195,8 +194,7 @@ TEST_F(MonitorTest, CompletingACommandTwiceIsIdempotentAndAForeignPlayerChangesN
 
     const Reply done = Complete(id, players[1].token);
     EXPECT_EQ(done.status, 200);
-    EXPECT_TRUE(
-        Engine::ReadJson<Client::TableMonitorResponseDto>(done.body).value_or(Client::TableMonitorResponseDto{}).ok);
+    EXPECT_TRUE(Engine::ReadJson<Client::OkResponseDto>(done.body).value_or(Client::OkResponseDto{}).ok);
     const QStringList completed = Contents();
     EXPECT_EQ(Complete(id, MonitorToken).status, 200);
     EXPECT_EQ(Contents(), completed);

@@ -301,7 +301,7 @@ Reply Backend::MonitorUpsert(Context& context)
     Reply reply = _monitor->Upsert(context.userId, context.request.body, context.nowText);
     // Only a table server reports a table that the backend seated.
     if (reply.status < 400 && context.userId == 0)
-        if (const auto report = Engine::ReadJson<MonitorReportDto>(context.request.body);
+        if (const auto report = Engine::ReadJson<TableMonitorUpsertDto>(context.request.body);
             report && report->status.trimmed() == u"finished")
             _tables->FreeGameOver(report->tableKey.trimmed(), context.nowText);
     return reply;
@@ -343,7 +343,7 @@ Reply Backend::SetVersionPolicy(Context& context)
                                "latest_version_name, update_url, updated_at) VALUES (1, ?, ?, ?, ?, ?)"),
                 {body->latestVersionCode, body->minVersionCode, Text(body->latestVersionName.trimmed()),
                  Text(body->updateUrl.trimmed()), context.nowText});
-    return Json(OkDto{});
+    return Json(OkResponseDto{.ok = true});
 }
 
 VersionPolicy Backend::CurrentVersionPolicy()
@@ -485,7 +485,7 @@ Reply Backend::PostNotice(Context& context)
 
 Reply Backend::Health(Context&)
 {
-    return Json(OkDto{});
+    return Json(OkResponseDto{.ok = true});
 }
 
 Reply Backend::Register(Context& context)
@@ -562,8 +562,8 @@ Reply Backend::Me(Context& context)
 
 Reply Backend::SignIn(qint64 userId, const Context& context)
 {
-    return Json(
-        LoginResponseDto{.accessToken = OpenSession(userId, context.nowText), .me = LoadMe(userId, context.now)});
+    QString token = OpenSession(userId, context.nowText);
+    return Json(LoginResponseDto{LoadMe(userId, context.now), std::move(token)});
 }
 
 // The user's record, and the chests' state as of now.
@@ -574,16 +574,17 @@ MeResponseDto Backend::LoadMe(qint64 userId, const QDateTime& now)
     if (!user.next())
         throw StoreError("A session names no user.");
     const LocalBackend::EliteChestState elite = _chests->Elite(userId);
-    return MeResponseDto{.user = {.id = QString::number(userId),
-                                  .username = user.value(0).toString(),
-                                  .displayName = user.value(1).toString(),
-                                  .role = user.value(2).toString()},
-                         .serverNow = TimeText(now),
-                         .weeklyChestNextAt = TimeText(_chests->WeeklyNextAt(userId, now)),
-                         .eliteChestProgress = elite.progress,
-                         .eliteChestStarProgress = elite.starProgress,
-                         .eliteChestRequiredWins = elite.requiredWins,
-                         .eliteChestReadyCount = elite.readyCount};
+    MeResponseDto me{.user = AuthUserDto{.id = QString::number(userId),
+                                         .username = user.value(0).toString(),
+                                         .displayName = user.value(1).toString(),
+                                         .role = user.value(2).toString()},
+                     .server_now = TimeText(now),
+                     .weekly_chest_next_at = TimeText(_chests->WeeklyNextAt(userId, now))};
+    me.elite_chest_progress = elite.progress;
+    me.elite_chest_star_progress = elite.starProgress;
+    me.elite_chest_required_wins = elite.requiredWins;
+    me.elite_chest_ready_count = elite.readyCount;
+    return me;
 }
 
 Reply Backend::Wallet(Context& context)
@@ -615,12 +616,13 @@ Reply Backend::AppVersion(Context& context)
         message = QStringLiteral("هذا الإصدار لم يعد مدعوماً، حدّث التطبيق للمتابعة");
     else if (versionCode < policy.latestVersionCode)
         message = QStringLiteral("يتوفر إصدار جديد من التطبيق");
-    return Json(AppVersionResponseDto{.latestVersionCode = policy.latestVersionCode,
-                                      .minVersionCode = policy.minVersionCode,
-                                      .latestVersionName = Text(policy.latestVersionName),
-                                      .updateUrl = Text(policy.updateUrl),
+    return Json(AppVersionResponseDto{.ok = true,
+                                      .latest_version_code = policy.latestVersionCode,
+                                      .min_version_code = policy.minVersionCode,
+                                      .latest_version_name = Text(policy.latestVersionName),
+                                      .update_url = Text(policy.updateUrl),
                                       .message = Text(message),
-                                      .forceUpdate = force});
+                                      .force_update = force});
 }
 
 Reply Backend::SupportPage(Context& context)
@@ -667,12 +669,12 @@ Reply Backend::ClientLog(Context& context)
                 {KeptClientLogs});
     _log.Info("[ClientLog] Room={0}, Seat={1}, {2}", OneLine(body->room.left(MaxLogFieldLength)), body->localSeat,
               OneLine(body->message.left(MaxLogMessageLength)));
-    return Json(OkDto{});
+    return Json(OkResponseDto{.ok = true});
 }
 
 QString Backend::OpenSession(qint64 userId, const QString& now)
 {
-    const QString token = NewToken(_random);
+    QString token = NewToken(_random);
     _store->Run(QStringLiteral("INSERT INTO sessions (token_digest, user_id, created_at) VALUES (?, ?, ?)"),
                 {TokenDigest(token), userId, now});
     return token;

@@ -26,6 +26,11 @@ class Log;
 class Random;
 } // namespace Velkaro::Engine
 
+namespace Velkaro::Backend
+{
+struct MeResponseDto;
+}
+
 namespace Velkaro::LocalBackend
 {
 
@@ -36,7 +41,6 @@ class Chests;
 class Tournaments;
 class Notices;
 struct Context;
-struct MeResponseDto;
 
 struct VersionPolicy
 {
@@ -51,7 +55,7 @@ struct Options
     QString dataFolder;
     qint64 startingCoins = 100;
     PasswordCost passwordCost = PasswordCost::Interactive();
-    qsizetype maxBodyBytes = 64 * 1024;
+    qsizetype maxBodyBytes = qsizetype{64} * 1024;
     VersionPolicy version;
     // The token that table servers present to the monitor; only its digest is kept.
     QString monitorToken;
@@ -131,7 +135,7 @@ private:
     // Signs the user in: a new token, of which the store keeps the digest.
     QString OpenSession(qint64 userId, const QString& now);
     Reply SignIn(qint64 userId, const Context& context);
-    MeResponseDto LoadMe(qint64 userId, const QDateTime& now);
+    Velkaro::Backend::MeResponseDto LoadMe(qint64 userId, const QDateTime& now);
     // The user that the request's bearer token belongs to, or false with the 401 reply set.
     // A table server's monitor token passes too where tableServers is true, with userId 0.
     bool Authenticate(Context& context, Reply& refusal, bool tableServers = false);

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace Velkaro::LocalBackend
 {
 
@@ -69,17 +71,18 @@ std::optional<Reply> Monitor::RefuseReporter(qint64 userId, const QString& table
             return NotSeated();
         return std::nullopt;
     }
-    // A table not reported yet: its first report names the player among its seats.
-    const auto report = Engine::ReadJson<MonitorReportDto>(body);
-    for (const MonitorPlayerDto& player : report ? report->players : std::vector<MonitorPlayerDto>{})
-        if (player.userId.trimmed() == me)
-            return std::nullopt;
+    // A table not reported yet: its first report names the player among its seats (an upsert and a
+    // round carry them alike).
+    const auto report = Engine::ReadJson<TableMonitorUpsertDto>(body);
+    if (report &&
+        std::ranges::any_of(report->players, [&me](const auto& player) { return player.userId.trimmed() == me; }))
+        return std::nullopt;
     return NotSeated();
 }
 
 Reply Monitor::Upsert(qint64 userId, const QByteArray& body, const QString& now)
 {
-    const auto report = Engine::ReadJson<MonitorReportDto>(body);
+    const auto report = Engine::ReadJson<TableMonitorUpsertDto>(body);
     if (!report)
         return BadJson();
     const QString key = report->tableKey.trimmed();
@@ -98,17 +101,17 @@ Reply Monitor::Upsert(qint64 userId, const QByteArray& body, const QString& now)
          int(report->isPaid), report->entryFee, Text(report->status.left(MaxTextLength)), report->roundNumber,
          Compact(body), now});
     _store.Run(QStringLiteral("DELETE FROM monitor_seats WHERE table_key = ?"), {key});
-    for (const MonitorPlayerDto& player : report->players)
+    for (const auto& player : report->players)
         if (player.seatIndex >= 0 && player.seatIndex < 4)
             _store.Run(QStringLiteral("INSERT OR REPLACE INTO monitor_seats (table_key, seat_index, user_id) "
                                       "VALUES (?, ?, ?)"),
                        {key, player.seatIndex, Text(player.userId.trimmed().left(MaxTextLength))});
-    return Json(OkDto{});
+    return Json(OkResponseDto{.ok = true});
 }
 
 Reply Monitor::Round(qint64 userId, const QByteArray& body, const QString& now)
 {
-    const auto report = Engine::ReadJson<MonitorReportDto>(body);
+    const auto report = Engine::ReadJson<TableMonitorRoundDto>(body);
     if (!report)
         return BadJson();
     const QString key = report->tableKey.trimmed();
@@ -120,14 +123,13 @@ Reply Monitor::Round(qint64 userId, const QByteArray& body, const QString& now)
     _store.Run(QStringLiteral("INSERT OR IGNORE INTO monitor_rounds (table_key, round_number, report, received_at) "
                               "VALUES (?, ?, ?, ?)"),
                {key, report->roundNumber, Compact(body), now});
-    return Json(OkDto{});
+    return Json(OkResponseDto{.ok = true});
 }
 
 Reply Monitor::CardPlays(qint64 userId, const QByteArray& body, const QString& now)
 {
-    const auto report = Engine::ReadJson<MonitorReportDto>(body);
-    const auto plays = Engine::ReadJson<MonitorCardPlaysDto>(body);
-    if (!report || !plays)
+    const auto report = Engine::ReadJson<TableCardPlayBatchDto>(body);
+    if (!report)
         return BadJson();
     const QString key = report->tableKey.trimmed();
     if (!ValidKey(key))
@@ -139,11 +141,11 @@ Reply Monitor::CardPlays(qint64 userId, const QByteArray& body, const QString& n
     _store.Run(QStringLiteral("INSERT OR IGNORE INTO monitor_card_batches (table_key, deal_key, group_index, "
                               "group_type, report, received_at) VALUES (?, ?, ?, ?, ?, ?)"),
                {key, deal, report->groupIndex, Text(report->groupType.left(MaxTextLength)), Compact(body), now});
-    for (const MonitorCardPlayDto& play : plays->plays)
+    for (const auto& play : report->plays)
         _store.Run(QStringLiteral("INSERT OR IGNORE INTO monitor_card_plays (table_key, deal_key, sequence_number, "
                                   "group_index, play_order, seat_index, card_id) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                    {key, deal, play.sequenceNumber, report->groupIndex, play.playOrder, play.seatIndex, play.cardId});
-    return Json(OkDto{});
+    return Json(OkResponseDto{.ok = true});
 }
 
 Reply Monitor::PendingCommands(qint64 userId, const QString& tableKey)
@@ -170,7 +172,7 @@ Reply Monitor::PendingCommands(qint64 userId, const QString& tableKey)
 
 Reply Monitor::CompleteCommand(qint64 userId, qint64 commandId, const QByteArray& body, const QString& now)
 {
-    const auto request = Engine::ReadJson<CompleteTableCommandDto>(body);
+    const auto request = Engine::ReadJson<CompleteTableCommandRequestDto>(body);
     if (!request)
         return BadJson();
     QSqlQuery command =
@@ -190,7 +192,7 @@ Reply Monitor::CompleteCommand(qint64 userId, qint64 commandId, const QByteArray
         _store.Run(QStringLiteral("UPDATE table_commands SET status = 'done', result = ?, completed_at = ? "
                                   "WHERE id = ? AND status = 'pending'"),
                    {Text(request->result.trimmed().left(MaxTextLength)), now, commandId});
-    return Json(OkDto{});
+    return Json(OkResponseDto{.ok = true});
 }
 
 Reply Monitor::QueueCommand(const QByteArray& body, const QString& now)

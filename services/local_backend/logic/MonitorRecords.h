@@ -1,7 +1,9 @@
 #pragma once
-// The wire records of the table monitor and the admin commands, with the client's exact keys. Only
-// the fields that the monitor keeps apart are read; a report is stored whole as its JSON text.
+// The wire records of the table monitor and the admin commands, with the client's exact keys. The
+// reports and a command's completion are read with the client's own records; a report is stored whole
+// as its JSON text.
 
+#include "backend/records/MonitorRecords.h"
 #include "engine/json/Json.h"
 
 #include <QString>
@@ -11,68 +13,12 @@
 namespace Velkaro::LocalBackend
 {
 
-struct MonitorPlayerDto
-{
-    QString userId;
-    int seatIndex = 0;
-    static void Fields(auto& self, auto& v)
-    {
-        v("userId", self.userId);
-        v("seatIndex", self.seatIndex);
-    }
-};
+using Velkaro::Backend::CompleteTableCommandRequestDto;
+using Velkaro::Backend::TableCardPlayBatchDto;
+using Velkaro::Backend::TableMonitorRoundDto;
+using Velkaro::Backend::TableMonitorUpsertDto;
 
-// The keys shared by the upsert, the round and the card-play batch.
-struct MonitorReportDto
-{
-    QString tableKey;
-    QString roomName;
-    QString gameMode;
-    bool isPaid = false;
-    int entryFee = 0;
-    QString status;
-    int roundNumber = 0;
-    std::vector<MonitorPlayerDto> players;
-    QString dealKey;
-    int groupIndex = 0;
-    QString groupType;
-    static void Fields(auto& self, auto& v)
-    {
-        v("tableKey", self.tableKey);
-        v("roomName", self.roomName);
-        v("gameMode", self.gameMode);
-        v("isPaid", self.isPaid);
-        v("entryFee", self.entryFee);
-        v("status", self.status);
-        v("roundNumber", self.roundNumber);
-        v("players", self.players);
-        v("dealKey", self.dealKey);
-        v("groupIndex", self.groupIndex);
-        v("groupType", self.groupType);
-    }
-};
-
-struct MonitorCardPlayDto
-{
-    int sequenceNumber = 0;
-    int playOrder = 0;
-    int seatIndex = 0;
-    int cardId = 0;
-    static void Fields(auto& self, auto& v)
-    {
-        v("sequenceNumber", self.sequenceNumber);
-        v("playOrder", self.playOrder);
-        v("seatIndex", self.seatIndex);
-        v("cardId", self.cardId);
-    }
-};
-
-struct MonitorCardPlaysDto
-{
-    std::vector<MonitorCardPlayDto> plays;
-    static void Fields(auto& self, auto& v) { v("plays", self.plays); }
-};
-
+// The backend's command ids are 64-bit row ids; the client reads them as int.
 struct TableCommandDto
 {
     qint64 id = 0;
@@ -98,17 +44,6 @@ struct TableCommandListDto
 {
     std::vector<TableCommandDto> commands;
     static void Fields(auto& self, auto& v) { v("commands", self.commands); }
-};
-
-struct CompleteTableCommandDto
-{
-    QString status;
-    QString result;
-    static void Fields(auto& self, auto& v)
-    {
-        v("status", self.status);
-        v("result", self.result);
-    }
 };
 
 struct QueuedCommandDto

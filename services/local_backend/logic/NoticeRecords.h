@@ -1,7 +1,9 @@
 #pragma once
 // The wire records of push registration and of the notice inbox, with the client's exact keys and key
-// order. Included by the logic's sources only: it carries the JSON reader.
+// order; the push requests are the client's own records. Included by the logic's sources only: it
+// carries the JSON reader.
 
+#include "backend/records/TournamentRecords.h"
 #include "engine/json/Json.h"
 
 #include <QString>
@@ -11,28 +13,11 @@
 namespace Velkaro::LocalBackend
 {
 
-struct PushRegisterRequestDto
-{
-    QString token;
-    QString platform;
-    QString appVersion;
-    QString deviceId;
-    static void Fields(auto& self, auto& v)
-    {
-        v("token", self.token);
-        v("platform", self.platform);
-        v("appVersion", self.appVersion);
-        v("deviceId", self.deviceId);
-    }
-};
+using Velkaro::Backend::PushRegisterRequestDto;
+using Velkaro::Backend::PushUnregisterRequestDto;
 
-struct PushUnregisterRequestDto
-{
-    QString token;
-    static void Fields(auto& self, auto& v) { v("token", self.token); }
-};
-
-// The reply of both push calls: the token's row, 0 when an unregistration found none.
+// The reply of both push calls: the token's row, 0 when an unregistration found none; a 64-bit row id,
+// where the client reads int.
 struct PushRegisterResponseDto
 {
     bool ok = true;

@@ -129,12 +129,12 @@ Reply Payments::SubmitRecharge(qint64 userId, const QByteArray& body, const QStr
     const auto request = Engine::ReadJson<RechargeSubmitRequestDto>(body);
     if (!request)
         return BadJson();
-    const Method* method = FindMethod(request->methodKey.trimmed());
+    const Method* method = FindMethod(request->method_key.trimmed());
     if (!method)
         return Error(400, "method_not_found", QStringLiteral("طريقة الشحن غير متاحة حالياً"));
     if (!_store
              .Value(QStringLiteral("SELECT 1 FROM recharge_methods WHERE method_key = ?"),
-                    {request->methodKey.trimmed()})
+                    {request->method_key.trimmed()})
              .isValid())
         return Error(400, "method_disabled", QStringLiteral("طريقة الشحن غير متاحة حالياً"));
     const QString currency = request->currency.trimmed().isEmpty() ? QString::fromLatin1(method->currencies[0])
@@ -149,7 +149,7 @@ Reply Payments::SubmitRecharge(qint64 userId, const QByteArray& body, const QStr
     if (coins < 1 || coins > MaxCoinsPerRequest)
         return Error(400, "invalid_amount", QStringLiteral("اكتب مبلغاً صحيحاً"));
     const bool usesHash = method->key == std::string_view("usdt");
-    const QString reference = (usesHash ? request->transactionHash : request->transactionNumber).trimmed();
+    const QString reference = (usesHash ? request->transaction_hash : request->transaction_number).trimmed();
     if (reference.isEmpty())
         return Error(400, "transaction_required", QStringLiteral("اكتب رقم العملية"));
     if (reference.size() > MaxReferenceLength || HasControl(reference))
@@ -222,7 +222,7 @@ Reply Payments::SubmitWithdrawal(qint64 userId, const QByteArray& body, const QS
     if (destination.size() > MaxDestinationLength || HasControl(destination))
         return Error(400, "invalid_destination", QStringLiteral("رابط المحفظة أو رقم الهاتف غير صحيح"));
     // The wallet holds whole coins, so a withdrawal is of whole dollars.
-    const std::optional<qint64> hundredths = Hundredths(request->amountUsd);
+    const std::optional<qint64> hundredths = Hundredths(request->amount_usd);
     if (!hundredths || *hundredths == 0 || *hundredths % 100 != 0 || *hundredths / 100 > MaxCoinsPerRequest)
         return Error(400, "invalid_amount", QStringLiteral("اكتب مبلغاً صحيحاً بالدولار، دون كسور"));
     const qint64 amount = *hundredths / 100;

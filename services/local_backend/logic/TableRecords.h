@@ -1,7 +1,11 @@
 #pragma once
-// The wire records of tables and paid tables, with the client's exact keys and key order. Included by
-// the logic's sources only: it carries the JSON reader.
+// The wire records of tables and paid tables, with the client's exact keys and key order. The seats,
+// the requests and the roster are the client's own records; the settle is read with the finalize
+// record, whose keys include all of the settle's. Included by the logic's sources only: it carries the
+// JSON reader.
 
+#include "backend/records/MonitorRecords.h"
+#include "backend/records/TableRecords.h"
 #include "engine/json/Json.h"
 
 #include <QString>
@@ -11,31 +15,17 @@
 namespace Velkaro::LocalBackend
 {
 
-struct TablePlayerDto
-{
-    QString avatarKey;
-    QString userId; // empty for a house seat
-    QString username;
-    QString displayName;
-    int seatIndex = 0;
-    bool isHuman = false;
-    bool isBot = false;
-    bool disconnected = false;
-    QString leftAt;
-    static void Fields(auto& self, auto& v)
-    {
-        v("avatarKey", self.avatarKey);
-        v("userId", self.userId);
-        v("username", self.username);
-        v("displayName", self.displayName);
-        v("seatIndex", self.seatIndex);
-        v("isHuman", self.isHuman);
-        v("isBot", self.isBot);
-        v("disconnected", self.disconnected);
-        v("leftAt", self.leftAt);
-    }
-};
+using Velkaro::Backend::FreeOfficialRosterResponseDto;
+using Velkaro::Backend::GameTableJoinRequestDto;
+using Velkaro::Backend::GameTableLeaveRequestDto;
+using Velkaro::Backend::PaidTableCancelRequestDto;
+using Velkaro::Backend::PaidTableFinalizeRequestDto;
+using Velkaro::Backend::PaidTableStartRequestDto;
+using Velkaro::Backend::TableMonitorPlayerDto;
 
+// The replies below stay the backend's: they count coins in 64 bits, where the client reads int (a
+// larger figure reads there as none); a balance that the client reads as optional is written or its key
+// left out, never null; and the client's two fields "table" and "data" are one table under both keys.
 struct GameTableDto
 {
     QString tableKey;
@@ -52,7 +42,7 @@ struct GameTableDto
     QString cancelReason;
     QString finishReason;
     QString lastError;
-    std::vector<TablePlayerDto> players;
+    std::vector<TableMonitorPlayerDto> players;
     static void Fields(auto& self, auto& v)
     {
         v("tableKey", self.tableKey);
@@ -70,21 +60,6 @@ struct GameTableDto
         v("finishReason", self.finishReason);
         v("lastError", self.lastError);
         v("players", self.players);
-    }
-};
-
-struct GameTableJoinRequestDto
-{
-    QString avatarKey;
-    QString gameMode;
-    int entryFee = 0;
-    QString preferredTableKey;
-    static void Fields(auto& self, auto& v)
-    {
-        v("avatarKey", self.avatarKey);
-        v("gameMode", self.gameMode);
-        v("entryFee", self.entryFee);
-        v("preferredTableKey", self.preferredTableKey);
     }
 };
 
@@ -146,12 +121,6 @@ struct NoActiveTableDto
     }
 };
 
-struct GameTableLeaveRequestDto
-{
-    QString source;
-    static void Fields(auto& self, auto& v) { v("source", self.source); }
-};
-
 struct GameTableLeaveResponseDto
 {
     bool ok = true;
@@ -163,40 +132,6 @@ struct GameTableLeaveResponseDto
         v("message", self.message);
         v("table", self.table);
         v("data", self.table);
-    }
-};
-
-struct FreeOfficialRosterResponseDto
-{
-    bool ok = true;
-    bool canApply = false;
-    bool isPaid = false;
-    QString tableKey;
-    QString status;
-    QString signature;
-    int entryFee = 0;
-    std::vector<TablePlayerDto> players;
-    static void Fields(auto& self, auto& v)
-    {
-        v("ok", self.ok);
-        v("canApply", self.canApply);
-        v("isPaid", self.isPaid);
-        v("tableKey", self.tableKey);
-        v("status", self.status);
-        v("signature", self.signature);
-        v("entryFee", self.entryFee);
-        v("players", self.players);
-    }
-};
-
-struct PaidTableStartRequestDto
-{
-    QString tableKey;
-    std::vector<QString> playerUserIds;
-    static void Fields(auto& self, auto& v)
-    {
-        v("tableKey", self.tableKey);
-        v("playerUserIds", self.playerUserIds);
     }
 };
 
@@ -220,24 +155,6 @@ struct PaidTableStartResponseDto
         v("balance", self.balance);
         v("chargedUsers", self.chargedUsers);
         v("alreadyReservedUsers", self.alreadyReservedUsers);
-    }
-};
-
-// The settle, and the parts of the finalize record that decide the payout.
-struct PaidTableSettleRequestDto
-{
-    QString tableKey;
-    QString winnerUserId;
-    std::vector<QString> winnerUserIds;
-    bool winnerForfeitedToSystem = false;
-    QString finishReason;
-    static void Fields(auto& self, auto& v)
-    {
-        v("tableKey", self.tableKey);
-        v("winnerUserId", self.winnerUserId);
-        v("winnerUserIds", self.winnerUserIds);
-        v("winnerForfeitedToSystem", self.winnerForfeitedToSystem);
-        v("finishReason", self.finishReason);
     }
 };
 
@@ -265,17 +182,6 @@ struct PaidTableSettleResponseDto
         v("winnerBalance", self.winnerBalance);
         v("alreadySettled", self.alreadySettled);
         v("forfeitedToSystem", self.forfeitedToSystem);
-    }
-};
-
-struct PaidTableCancelRequestDto
-{
-    QString tableKey;
-    QString reason;
-    static void Fields(auto& self, auto& v)
-    {
-        v("tableKey", self.tableKey);
-        v("reason", self.reason);
     }
 };
 

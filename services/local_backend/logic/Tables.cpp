@@ -157,7 +157,7 @@ const SeatRow* SeatOf(const std::vector<SeatRow>& seats, qint64 userId)
 // The seat points into the list: a temporary list would leave it dangling.
 const SeatRow* SeatOf(std::vector<SeatRow>&& seats, qint64 userId) = delete;
 
-TablePlayerDto Player(const SeatRow& seat)
+TableMonitorPlayerDto Player(const SeatRow& seat)
 {
     const bool human = seat.userId != 0;
     return {.avatarKey = seat.avatarKey,
@@ -197,9 +197,9 @@ std::optional<int> HouseSeatOf(const QString& userId)
 }
 
 // A seat as the table server's rosters carry it: a house seat is a reserved player.
-TablePlayerDto RosterPlayer(const SeatRow& seat)
+TableMonitorPlayerDto RosterPlayer(const SeatRow& seat)
 {
-    TablePlayerDto player = Player(seat);
+    TableMonitorPlayerDto player = Player(seat);
     if (seat.userId == 0)
     {
         player.userId = HouseSeatUserId(seat.seatIndex);
@@ -313,8 +313,8 @@ QString Tables::NewTableKey(const QString& slug, int entryFee)
         QString random(1, QLatin1Char(Letters[_random.Range(0, 26)]));
         for (int i = 0; i < 9; ++i)
             random += QLatin1Char(Alphabet[_random.Range(0, 36)]);
-        const QString key = entryFee > 0 ? QStringLiteral("paid-%1-%2-%3").arg(slug).arg(entryFee).arg(random)
-                                         : QStringLiteral("free-%1-%2").arg(slug, random);
+        QString key = entryFee > 0 ? QStringLiteral("paid-%1-%2-%3").arg(slug).arg(entryFee).arg(random)
+                                   : QStringLiteral("free-%1-%2").arg(slug, random);
         if (!Load(key))
             return key;
     }
@@ -328,10 +328,10 @@ QString Tables::FindOpenTable(const QString& gameMode, int entryFee, const QStri
         "ORDER BY t.created_at, t.rowid LIMIT 1");
     if (!preferredTableKey.trimmed().isEmpty())
     {
-        const QString preferred = _store
-                                      .Value(Open.arg(QStringLiteral("AND t.table_key = ?")),
-                                             {gameMode, entryFee, preferredTableKey.trimmed()})
-                                      .toString();
+        QString preferred = _store
+                                .Value(Open.arg(QStringLiteral("AND t.table_key = ?")),
+                                       {gameMode, entryFee, preferredTableKey.trimmed()})
+                                .toString();
         if (!preferred.isEmpty())
             return preferred;
     }
@@ -550,7 +550,8 @@ Reply Tables::FreeRoster(const QString& tableKey)
     const auto table = Load(tableKey);
     if (!table)
         return NoSuchTable();
-    FreeOfficialRosterResponseDto roster{.canApply = !table->IsPaid() && table->status == u"playing",
+    FreeOfficialRosterResponseDto roster{.ok = true,
+                                         .canApply = !table->IsPaid() && table->status == u"playing",
                                          .isPaid = table->IsPaid(),
                                          .tableKey = table->key,
                                          .status = table->status,
@@ -617,7 +618,7 @@ void Tables::CallLauncher()
         std::vector<TableRosterSeat> roster;
         for (const SeatRow& seat : LoadSeats(_store, key))
         {
-            const TablePlayerDto player = RosterPlayer(seat);
+            const TableMonitorPlayerDto player = RosterPlayer(seat);
             roster.push_back({.seatIndex = seat.seatIndex,
                               .userId = player.userId,
                               .displayName = player.displayName,
@@ -678,7 +679,7 @@ Reply Tables::StartPaid(TableCaller caller, const QByteArray& body, const QDateT
 
 Reply Tables::SettlePaid(TableCaller caller, const QByteArray& body, const QDateTime& now)
 {
-    auto request = Engine::ReadJson<PaidTableSettleRequestDto>(body);
+    auto request = Engine::ReadJson<PaidTableFinalizeRequestDto>(body);
     if (!request)
         return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
     request->winnerForfeitedToSystem = false; // a settle names its winners
@@ -688,7 +689,7 @@ Reply Tables::SettlePaid(TableCaller caller, const QByteArray& body, const QDate
 
 Reply Tables::FinalizePaid(TableCaller caller, const QByteArray& body, const QDateTime& now)
 {
-    auto request = Engine::ReadJson<PaidTableSettleRequestDto>(body);
+    auto request = Engine::ReadJson<PaidTableFinalizeRequestDto>(body);
     if (!request)
         return Error(400, "invalid_json", QStringLiteral("The body must be a JSON object."));
     if (request->finishReason.trimmed().isEmpty())
@@ -696,7 +697,7 @@ Reply Tables::FinalizePaid(TableCaller caller, const QByteArray& body, const QDa
     return Settle(caller, *request, now);
 }
 
-Reply Tables::Settle(TableCaller caller, const PaidTableSettleRequestDto& request, const QDateTime& now)
+Reply Tables::Settle(TableCaller caller, const PaidTableFinalizeRequestDto& request, const QDateTime& now)
 {
     auto opened = OpenForCaller(caller, request.tableKey);
     if (const Reply* refusal = std::get_if<Reply>(&opened))
@@ -876,7 +877,8 @@ void Tables::CloseTournamentTable(const QString& tableKey, const QString& now)
         StopServer(tableKey);
 }
 
-Reply Tables::SettleTournamentTable(const TableRow& table, const PaidTableSettleRequestDto& request, const QString& now)
+Reply Tables::SettleTournamentTable(const TableRow& table, const PaidTableFinalizeRequestDto& request,
+                                    const QString& now)
 {
     auto answer = [&](const TableRow& settled, bool already) {
         return Json(PaidTableSettleResponseDto{.tableKey = settled.key,

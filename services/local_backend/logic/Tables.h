@@ -29,6 +29,11 @@ namespace Velkaro::Engine
 class Random;
 }
 
+namespace Velkaro::Backend
+{
+struct PaidTableFinalizeRequestDto;
+}
+
 namespace Velkaro::LocalBackend
 {
 
@@ -38,7 +43,6 @@ class Notices;
 struct TableRow;
 struct GameTableDto;
 struct GameTableJoinResponseDto;
-struct PaidTableSettleRequestDto;
 
 // A tournament's match on a table of its own: one seat's occupant, a player or a house account.
 struct TournamentTableSeat
@@ -130,8 +134,10 @@ private:
     QString FindOpenTable(const QString& gameMode, int entryFee, const QString& preferredTableKey);
     void SeatPlayer(const TableRow& table, qint64 userId, const QString& avatarKey, const QString& now);
     void StartIfFull(const QString& tableKey, const QString& now);
-    Reply Settle(TableCaller caller, const PaidTableSettleRequestDto& request, const QDateTime& now);
-    Reply SettleTournamentTable(const TableRow& table, const PaidTableSettleRequestDto& request, const QString& now);
+    Reply Settle(TableCaller caller, const Velkaro::Backend::PaidTableFinalizeRequestDto& request,
+                 const QDateTime& now);
+    Reply SettleTournamentTable(const TableRow& table, const Velkaro::Backend::PaidTableFinalizeRequestDto& request,
+                                const QString& now);
     // Gives every fee back to whoever paid it and marks the table cancelled; the amount refunded.
     qint64 Cancel(const TableRow& table, const QString& reason, const QString& now);
     void StopServer(const QString& tableKey) { _launcherCalls.push_back({tableKey, false}); }

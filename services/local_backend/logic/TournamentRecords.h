@@ -1,7 +1,10 @@
 #pragma once
-// The wire records of tournaments, with the client's exact keys and key order. Included by the logic's
-// sources only: it carries the JSON reader.
+// The wire records of tournaments, with the client's exact keys and key order. The configuration, a
+// match's players and the join request are the client's own records. The backend's ids are 64-bit row
+// ids, where the client reads int; and it writes a participant and a match or leaves their keys out,
+// never null. Included by the logic's sources only: it carries the JSON reader.
 
+#include "backend/records/TournamentRecords.h"
 #include "engine/json/Json.h"
 
 #include <QString>
@@ -11,40 +14,17 @@
 namespace Velkaro::LocalBackend
 {
 
-struct TournamentConfigDto
-{
-    QString gameMode;
-    int capacity = 0;
-    int entryFee = 0;
-    int prizeAmount = 0;
-    int systemAmount = 0;
-    std::vector<QString> instructions;
-    QString tiePolicy;
-    static void Fields(auto& self, auto& v)
-    {
-        v("gameMode", self.gameMode);
-        v("capacity", self.capacity);
-        v("entryFee", self.entryFee);
-        v("prizeAmount", self.prizeAmount);
-        v("systemAmount", self.systemAmount);
-        v("instructions", self.instructions);
-        v("tiePolicy", self.tiePolicy);
-    }
-};
+using Velkaro::Backend::TournamentConfigDto;
+using Velkaro::Backend::TournamentJoinRequestDto;
+using Velkaro::Backend::TournamentMatchPlayerDto;
 
-struct TournamentRosterPlayerDto
+// A registered player, and whether a house account holds the place, which the client does not read.
+struct TournamentRosterEntryDto : Velkaro::Backend::TournamentRosterPlayerDto
 {
-    QString userId; // a house account's is "house-p" and its participant id
-    QString displayName;
-    QString status;
-    QString avatarKey;
-    bool isHouse = false;
+    bool isHouse = false; // its userId is then "house-p" and its participant id
     static void Fields(auto& self, auto& v)
     {
-        v("userId", self.userId);
-        v("displayName", self.displayName);
-        v("status", self.status);
-        v("avatarKey", self.avatarKey);
+        TournamentRosterPlayerDto::Fields(self, v);
         v("isHouse", self.isHouse);
     }
 };
@@ -56,7 +36,7 @@ struct TournamentDto
     QString gameMode;
     QString status;
     int registeredPlayers = 0;
-    std::vector<TournamentRosterPlayerDto> players;
+    std::vector<TournamentRosterEntryDto> players;
     int capacity = 0;
     int entryFee = 0;
     int prizeAmount = 0;
@@ -90,19 +70,6 @@ struct TournamentParticipantDto
         v("userId", self.userId);
         v("status", self.status);
         v("qualified", self.qualified);
-    }
-};
-
-struct TournamentMatchPlayerDto
-{
-    QString userId;
-    QString displayName;
-    int seatIndex = 0;
-    static void Fields(auto& self, auto& v)
-    {
-        v("userId", self.userId);
-        v("displayName", self.displayName);
-        v("seatIndex", self.seatIndex);
     }
 };
 
@@ -162,12 +129,6 @@ struct TournamentStateResponseDto
         v("estimatedFinalStartSeconds", self.estimatedFinalStartSeconds);
         v("balance", self.balance);
     }
-};
-
-struct TournamentJoinRequestDto
-{
-    QString avatarKey;
-    static void Fields(auto& self, auto& v) { v("avatarKey", self.avatarKey); }
 };
 
 struct TournamentLeaveResponseDto

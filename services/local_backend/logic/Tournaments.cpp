@@ -269,11 +269,11 @@ Reply Tournaments::State(qint64 userId, const QDateTime& now)
          ReadParticipants(_store.Run(QStringLiteral("SELECT ") + ParticipantColumns +
                                          QStringLiteral(" WHERE p.tournament_id = ? ORDER BY p.id"),
                                      {tournament->id})))
-        reply.tournament.players.push_back({.userId = player.WireUserId(),
-                                            .displayName = player.displayName,
-                                            .status = player.status,
-                                            .avatarKey = player.avatarKey,
-                                            .isHouse = player.userId == 0});
+        reply.tournament.players.push_back({{.userId = player.WireUserId(),
+                                             .displayName = player.displayName,
+                                             .status = player.status,
+                                             .avatarKey = player.avatarKey},
+                                            player.userId == 0});
     return Json(reply);
 }
 
@@ -378,13 +378,12 @@ QString Tournaments::NewMatchKey(const TournamentRow& tournament, int stage, int
     {
         std::array<std::uint8_t, 4> bytes{};
         _random.Fill(bytes);
-        const QString key =
-            QStringLiteral("tournament-%1-%2-%3-%4-%5")
-                .arg(ModeWords(tournament.gameMode))
-                .arg(tournament.id)
-                .arg(stage)
-                .arg(index)
-                .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()), 4).toHex()));
+        QString key = QStringLiteral("tournament-%1-%2-%3-%4-%5")
+                          .arg(ModeWords(tournament.gameMode))
+                          .arg(tournament.id)
+                          .arg(stage)
+                          .arg(index)
+                          .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()), 4).toHex()));
         if (!_store.Value(QStringLiteral("SELECT 1 FROM game_tables WHERE table_key = ?"), {key}).isValid())
             return key;
     }
@@ -402,10 +401,11 @@ void Tournaments::StartIfFull(const TournamentRow& tournament, const QString& no
     for (int i = int(drawn.size()) - 1; i > 0; --i)
         std::swap(drawn[std::size_t(i)], drawn[std::size_t(_random.Range(0, i + 1))]);
     for (int table = 0; table < Capacity / SeatsPerTable; ++table)
-        OpenMatch(
-            tournament, 1, table + 1,
-            std::vector<qint64>(drawn.begin() + table * SeatsPerTable, drawn.begin() + (table + 1) * SeatsPerTable),
-            QStringLiteral("ROUND_ONE"), now);
+    {
+        const auto first = drawn.begin() + std::ptrdiff_t(table) * SeatsPerTable;
+        OpenMatch(tournament, 1, table + 1, std::vector<qint64>(first, first + SeatsPerTable),
+                  QStringLiteral("ROUND_ONE"), now);
+    }
     _store.Run(QStringLiteral("UPDATE tournaments SET status = 'ROUND_ONE', round_started_at = ? WHERE id = ?"),
                {now, tournament.id});
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The wire records of deposits, withdrawals and the two chests, with the client's exact keys and key
 // order. Several records carry one value under a snake_case and a camelCase key, as the client reads
-// either. Included by the logic's sources only: it carries the JSON reader.
+// either. The two requests are the client's own records; the replies stay the backend's, as they write
+// keys the client does not read (coins, currencies, weeklyLossTotal, message, balance), 64-bit ids and
+// coins where the client reads int, and dollars as numbers where the client reads a text. Included by
+// the logic's sources only: it carries the JSON reader.
 
+#include "backend/records/AccountRecords.h"
 #include "engine/json/Json.h"
 
 #include <QString>
@@ -11,6 +15,9 @@
 
 namespace Velkaro::LocalBackend
 {
+
+using Velkaro::Backend::RechargeSubmitRequestDto;
+using Velkaro::Backend::WithdrawalSubmitRequestDto;
 
 struct RechargeMethodDto
 {
@@ -75,23 +82,6 @@ struct RechargeMethodsSetDto
     static void Fields(auto& self, auto& v) { v("methods", self.methods); }
 };
 
-struct RechargeSubmitRequestDto
-{
-    QString methodKey;
-    QString transactionNumber;
-    QString transactionHash;
-    QString amount;
-    QString currency;
-    static void Fields(auto& self, auto& v)
-    {
-        v("method_key", self.methodKey);
-        v("transaction_number", self.transactionNumber);
-        v("transaction_hash", self.transactionHash);
-        v("amount", self.amount);
-        v("currency", self.currency);
-    }
-};
-
 // A stored deposit request.
 struct RechargeRequestDto
 {
@@ -144,19 +134,6 @@ struct RechargeSubmitResponseDto
         v("balance", self.balance);
         v("request", self.request);
         v("data", self.request);
-    }
-};
-
-struct WithdrawalSubmitRequestDto
-{
-    QString method;
-    QString destination;
-    QString amountUsd;
-    static void Fields(auto& self, auto& v)
-    {
-        v("method", self.method);
-        v("destination", self.destination);
-        v("amount_usd", self.amountUsd);
     }
 };
 

@@ -62,13 +62,9 @@ struct RegisterRequestDto
     }
 };
 
-// The reply of login and registration.
-struct LoginResponseDto
+// The elite chest's counts, as "/me", the chest's state and its claim carry them.
+struct EliteChestCountsDto
 {
-    QString accessToken;
-    std::optional<AuthUserDto> user;
-    QString server_now;
-    QString weekly_chest_next_at;
     int elite_chest_progress = 0;
     double elite_chest_star_progress = 0;
     int elite_chest_required_wins = 0;
@@ -76,10 +72,6 @@ struct LoginResponseDto
 
     static void Fields(auto& self, auto& v)
     {
-        v("accessToken", self.accessToken);
-        v("user", self.user);
-        v("server_now", self.server_now);
-        v("weekly_chest_next_at", self.weekly_chest_next_at);
         v("elite_chest_progress", self.elite_chest_progress);
         v("elite_chest_star_progress", self.elite_chest_star_progress);
         v("elite_chest_required_wins", self.elite_chest_required_wins);
@@ -87,25 +79,30 @@ struct LoginResponseDto
     }
 };
 
-struct MeResponseDto
+struct MeResponseDto : EliteChestCountsDto
 {
     std::optional<AuthUserDto> user;
     QString server_now;
     QString weekly_chest_next_at;
-    int elite_chest_progress = 0;
-    double elite_chest_star_progress = 0;
-    int elite_chest_required_wins = 0;
-    int elite_chest_ready_count = 0;
 
     static void Fields(auto& self, auto& v)
     {
         v("user", self.user);
         v("server_now", self.server_now);
         v("weekly_chest_next_at", self.weekly_chest_next_at);
-        v("elite_chest_progress", self.elite_chest_progress);
-        v("elite_chest_star_progress", self.elite_chest_star_progress);
-        v("elite_chest_required_wins", self.elite_chest_required_wins);
-        v("elite_chest_ready_count", self.elite_chest_ready_count);
+        EliteChestCountsDto::Fields(self, v);
+    }
+};
+
+// The reply of login and registration: the new session's token, then what "/me" tells.
+struct LoginResponseDto : MeResponseDto
+{
+    QString accessToken;
+
+    static void Fields(auto& self, auto& v)
+    {
+        v("accessToken", self.accessToken);
+        MeResponseDto::Fields(self, v);
     }
 };
 
@@ -219,16 +216,12 @@ struct WeeklyChestClaimResponseDto
     }
 };
 
-struct EliteChestStateResponseDto
+struct EliteChestStateResponseDto : EliteChestCountsDto
 {
     bool ok = false;
     QString error;
     QString server_now;
     int elite_chest_win_progress = 0;
-    int elite_chest_progress = 0;
-    double elite_chest_star_progress = 0;
-    int elite_chest_required_wins = 0;
-    int elite_chest_ready_count = 0;
     bool elite_chest_ready = false;
 
     static void Fields(auto& self, auto& v)
@@ -237,10 +230,7 @@ struct EliteChestStateResponseDto
         v("error", self.error);
         v("server_now", self.server_now);
         v("elite_chest_win_progress", self.elite_chest_win_progress);
-        v("elite_chest_progress", self.elite_chest_progress);
-        v("elite_chest_star_progress", self.elite_chest_star_progress);
-        v("elite_chest_required_wins", self.elite_chest_required_wins);
-        v("elite_chest_ready_count", self.elite_chest_ready_count);
+        EliteChestCountsDto::Fields(self, v);
         v("elite_chest_ready", self.elite_chest_ready);
     }
 };
@@ -259,17 +249,13 @@ struct EliteChestRewardDto
     }
 };
 
-struct EliteChestClaimResponseDto
+struct EliteChestClaimResponseDto : EliteChestCountsDto
 {
     bool ok = false;
     QString error;
     std::optional<EliteChestRewardDto> reward;
     QString server_now;
     QString weekly_chest_next_at;
-    int elite_chest_progress = 0;
-    double elite_chest_star_progress = 0;
-    int elite_chest_required_wins = 0;
-    int elite_chest_ready_count = 0;
 
     static void Fields(auto& self, auto& v)
     {
@@ -278,10 +264,7 @@ struct EliteChestClaimResponseDto
         v("reward", self.reward);
         v("server_now", self.server_now);
         v("weekly_chest_next_at", self.weekly_chest_next_at);
-        v("elite_chest_progress", self.elite_chest_progress);
-        v("elite_chest_star_progress", self.elite_chest_star_progress);
-        v("elite_chest_required_wins", self.elite_chest_required_wins);
-        v("elite_chest_ready_count", self.elite_chest_ready_count);
+        EliteChestCountsDto::Fields(self, v);
     }
 };
 

@@ -189,14 +189,6 @@ struct TableCardPlayBatchDto
     }
 };
 
-// The reply of the monitor reports and of a command's completion; read, never passed on.
-struct TableMonitorResponseDto
-{
-    bool ok = false;
-
-    static void Fields(auto& self, auto& v) { v("ok", self.ok); }
-};
-
 struct FreeOfficialRosterResponseDto
 {
     bool ok = false;
@@ -284,7 +276,9 @@ struct ClientDebugLogDto
     }
 };
 
-struct ClientLogResponseDto
+// The reply that tells only that a call was taken: the monitor's reports, a command's completion, the
+// client log, and the backend's health.
+struct OkResponseDto
 {
     bool ok = false;
 
