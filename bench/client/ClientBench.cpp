@@ -40,6 +40,7 @@
 #include "engine/objects/Scene.h"
 #include "rules/TarneebGameState.h"
 #include "screens/table/TableHandUI.h"
+#include "support/Figures.h"
 #include "support/process/ChildProcess.h"
 #include "support/process/LoopbackAccounts.h"
 #include "support/ui/ScreenDriver.h"
@@ -88,7 +89,8 @@ constexpr int DealWaitMilliseconds = 420'000; // for the layout, should it come 
 constexpr int LookMilliseconds = 20;          // how often the player looks at the table, between taps
 const QString MonitorToken = QStringLiteral("client-bench-monitor-token");
 
-bool failed = false;
+// Whether a step failed; the benchmark library calls plain functions, so the run's outcome is the process's.
+bool failed = false; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // Each line says how far into the run it was written.
 void Progress(const QString& text)
@@ -608,41 +610,11 @@ Figures MeasureOnce()
     return Run().Measure();
 }
 
-// The whole run happens once, at the first figure.
-const Figures& Measured()
-{
-    static const Figures figures = MeasureOnce();
-    return figures;
-}
-
-void Report(benchmark::State& state, double Figures::*figure)
-{
-    for (auto _ : state)
-        state.counters["value"] = Measured().*figure;
-}
-
-void FirstFrame(benchmark::State& state)
-{
-    Report(state, &Figures::firstFrameMilliseconds);
-}
-BENCHMARK(FirstFrame)->Name("client.first_frame_ms")->Iterations(1);
-
-void FrameP99(benchmark::State& state)
-{
-    Report(state, &Figures::frameP99Milliseconds);
-}
-BENCHMARK(FrameP99)->Name("client.frame_p99_ms")->Iterations(1);
-
-void TapToFrame(benchmark::State& state)
-{
-    Report(state, &Figures::tapToFrameMilliseconds);
-}
-BENCHMARK(TapToFrame)->Name("client.tap_to_frame_ms")->Iterations(1);
-
-void Rss(benchmark::State& state)
-{
-    Report(state, &Figures::rssMegabytes);
-}
-BENCHMARK(Rss)->Name("client.rss_mb")->Iterations(1);
+[[maybe_unused]] const bool Registered = Velkaro::Bench::RegisterFigures<&MeasureOnce>({
+    {"client.first_frame_ms", &Figures::firstFrameMilliseconds},
+    {"client.frame_p99_ms", &Figures::frameP99Milliseconds},
+    {"client.tap_to_frame_ms", &Figures::tapToFrameMilliseconds},
+    {"client.rss_mb", &Figures::rssMegabytes},
+});
 
 } // namespace

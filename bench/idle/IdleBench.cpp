@@ -6,6 +6,7 @@
 //   idle.headless_cpu_percent  the table server (quenzal -vkrDedicatedServer), from the relay's
 //                              "[Relay] Server in room." line on; -1 when the room did not open
 //   idle.window_cpu_percent    the client, on the offscreen platform, once its start screen is up
+#include "support/Processes.h"
 #include "support/process/ChildProcess.h"
 #include "support/process/LoopbackAccounts.h"
 
@@ -28,19 +29,7 @@ using Velkaro::Testing::ChildProcess;
 
 const QString MonitorToken = QStringLiteral("idle-bench-monitor-token");
 
-// User and system time of a process, in seconds, from the kernel's accounting.
-std::optional<double> CpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    // After the name: state is field 0, utime field 11, stime field 12.
-    if (fields.size() < 13)
-        return std::nullopt;
-    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
+using Velkaro::Bench::CpuSeconds;
 
 // The application object that child processes want, and the backend both programs talk to, for the
 // whole run.
@@ -114,7 +103,7 @@ double IdleCpuPercent(const QStringList& arguments, const QRegularExpression* up
 void HeadlessServer(benchmark::State& run)
 {
     static const QRegularExpression roomOpen(QStringLiteral(R"(\[Relay\] Server in room\. Room=/server/idle-bench)"));
-    for (auto _ : run)
+    for ([[maybe_unused]] auto _ : run)
         run.counters["value"] =
             IdleCpuPercent({QStringLiteral("-vkrDedicatedServer"), QStringLiteral("-vkrRoom"),
                             QStringLiteral("idle-bench"), QStringLiteral("-vkrBackendBaseUrl"), Backend::Get().baseUrl},
@@ -124,7 +113,7 @@ BENCHMARK(HeadlessServer)->Name("idle.headless_cpu_percent")->Iterations(1);
 
 void ClientWindow(benchmark::State& run)
 {
-    for (auto _ : run)
+    for ([[maybe_unused]] auto _ : run)
         run.counters["value"] = IdleCpuPercent({});
 }
 BENCHMARK(ClientWindow)->Name("idle.window_cpu_percent")->Iterations(1);

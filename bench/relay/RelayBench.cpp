@@ -11,6 +11,8 @@
 //
 // The whole run happens once, at the first figure; -1 stands for a figure that could not be had, and
 // stderr says why.
+#include "support/Figures.h"
+#include "support/Processes.h"
 #include "support/process/ChildProcess.h"
 #include "support/process/LoopbackAccounts.h"
 
@@ -28,8 +30,6 @@
 #include <optional>
 #include <tuple>
 #include <utility>
-
-#include <sys/resource.h>
 
 namespace
 {
@@ -152,12 +152,7 @@ Figures Measure()
     static QCoreApplication application(argc, argv);
 
     // Thousands of connections: the relay and the load inherit this limit.
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0)
-    {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
+    Velkaro::Bench::RaiseOpenFileLimit();
 
     Figures figures;
     QTemporaryDir data;
@@ -240,40 +235,11 @@ Figures Measure()
     return figures;
 }
 
-const Figures& Measured()
-{
-    static const Figures figures = Measure();
-    return figures;
-}
-
-void Report(benchmark::State& run, double Figures::*figure)
-{
-    for (auto _ : run)
-        run.counters["value"] = Measured().*figure;
-}
-
-void RoundTripP50(benchmark::State& run)
-{
-    Report(run, &Figures::roundTripP50);
-}
-BENCHMARK(RoundTripP50)->Name("relay.round_trip_p50_us")->Iterations(1);
-
-void RoundTripP99(benchmark::State& run)
-{
-    Report(run, &Figures::roundTripP99);
-}
-BENCHMARK(RoundTripP99)->Name("relay.round_trip_p99_us")->Iterations(1);
-
-void TcpFloorP50(benchmark::State& run)
-{
-    Report(run, &Figures::tcpFloorP50);
-}
-BENCHMARK(TcpFloorP50)->Name("relay.tcp_floor_p50_us")->Iterations(1);
-
-void RssOf1000Rooms(benchmark::State& run)
-{
-    Report(run, &Figures::rssMegabytes);
-}
-BENCHMARK(RssOf1000Rooms)->Name("relay.rss_mb_1000_rooms")->Iterations(1);
+[[maybe_unused]] const bool Registered = Velkaro::Bench::RegisterFigures<&Measure>({
+    {"relay.round_trip_p50_us", &Figures::roundTripP50},
+    {"relay.round_trip_p99_us", &Figures::roundTripP99},
+    {"relay.tcp_floor_p50_us", &Figures::tcpFloorP50},
+    {"relay.rss_mb_1000_rooms", &Figures::rssMegabytes},
+});
 
 } // namespace

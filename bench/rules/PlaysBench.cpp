@@ -63,7 +63,7 @@ void PlaysPerSecond(benchmark::State& run)
     TarneebGameState state;
     std::int64_t plays = 0;
     int seed = 0;
-    for (auto _ : run)
+    for ([[maybe_unused]] auto _ : run)
     {
         plays += PlayDeal(seed++, key, dice, previous.isDealt ? &previous : nullptr, state);
         if (state.gamePhase == GamePhase::GameOver)

@@ -11,7 +11,6 @@ namespace
 using namespace Velkaro::OstrelTable;
 using Velkaro::Table::LocalTableState;
 using Velkaro::Table::TableSeatOccupantType;
-using Velkaro::Table::TableSeatState;
 
 LocalTableState FourPlayers()
 {
@@ -35,7 +34,7 @@ void SnapshotRoundTrip(benchmark::State& run)
     state.bid = {3, 4, 2, 5};
     state.score = {12, -7, 30, 4};
     const TarneebTableSnapshot snapshot = TarneebTableSnapshot::From(&table, &state);
-    for (auto _ : run)
+    for ([[maybe_unused]] auto _ : run)
     {
         const QString text = TableAuthoritySnapshotDto::From(snapshot).ToPayload();
         const auto read = TableAuthoritySnapshotDto::FromPayload(text);

@@ -38,6 +38,8 @@
 // The whole run happens once, at the first figure; -1 stands for a figure that could not be had, and
 // stderr says why. When no room opens or no card is played within its time-out, the program says so
 // and ends with 1 after printing the figures it has.
+#include "support/Figures.h"
+#include "support/Processes.h"
 #include "support/process/ChildProcess.h"
 #include "support/process/LoopbackAccounts.h"
 
@@ -61,7 +63,6 @@
 #include <optional>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -87,7 +88,8 @@ constexpr double SustainedP99Microseconds = 10000;
 constexpr int SustainLaunchGapMilliseconds = 50;
 constexpr int SustainWindowMilliseconds = 20000;
 
-bool failed = false;
+// Whether a step failed; the benchmark library calls plain functions, so the run's outcome is the process's.
+bool failed = false; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // Each line says how far into the run it was written.
 void Progress(const QString& text)
@@ -181,19 +183,7 @@ std::optional<double> ProportionalMegabytes(qint64 pid)
     return match.captured(1).toDouble() / 1024;
 }
 
-// User and system time of the process so far, in seconds.
-std::optional<double> CpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = stat.readAll();
-    // The fields after the command's closing parenthesis begin with the third, the state.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return std::nullopt;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
+using Velkaro::Bench::CpuSeconds;
 
 double Percentile(const std::vector<double>& sorted, double share)
 {
@@ -677,6 +667,7 @@ private:
             others.push_back(peer->Pid());
         const double serversBefore = TotalCpuSeconds(pids);
         std::vector<double> othersBefore;
+        othersBefore.reserve(others.size());
         for (const qint64 pid : others)
             othersBefore.push_back(CpuSeconds(pid).value_or(0));
         QElapsedTimer clock;
@@ -761,12 +752,7 @@ Figures MeasureOnce()
     std::atexit(EndWithFailure);
 
     // Hundreds of pipes and sockets: the children inherit this limit.
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0)
-    {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
+    Velkaro::Bench::RaiseOpenFileLimit();
     QElapsedTimer whole;
     whole.start();
     const Figures figures = Run().Measure();
@@ -774,52 +760,13 @@ Figures MeasureOnce()
     return figures;
 }
 
-const Figures& Measured()
-{
-    static const Figures figures = MeasureOnce();
-    return figures;
-}
-
-void Report(benchmark::State& run, double Figures::*figure)
-{
-    for (auto _ : run)
-        run.counters["value"] = Measured().*figure;
-}
-
-void PssPerTable(benchmark::State& run)
-{
-    Report(run, &Figures::pssMegabytes);
-}
-BENCHMARK(PssPerTable)->Name("server.pss_mb_per_table")->Iterations(1);
-
-void CpuPerTable(benchmark::State& run)
-{
-    Report(run, &Figures::cpuPercent);
-}
-BENCHMARK(CpuPerTable)->Name("server.cpu_percent_per_table")->Iterations(1);
-
-void StartTime(benchmark::State& run)
-{
-    Report(run, &Figures::startMilliseconds);
-}
-BENCHMARK(StartTime)->Name("server.start_ms")->Iterations(1);
-
-void PlayP50(benchmark::State& run)
-{
-    Report(run, &Figures::playP50);
-}
-BENCHMARK(PlayP50)->Name("server.play_p50_us")->Iterations(1);
-
-void PlayP99(benchmark::State& run)
-{
-    Report(run, &Figures::playP99);
-}
-BENCHMARK(PlayP99)->Name("server.play_p99_us")->Iterations(1);
-
-void TablesSustained(benchmark::State& run)
-{
-    Report(run, &Figures::tablesSustained);
-}
-BENCHMARK(TablesSustained)->Name("server.tables_sustained")->Iterations(1);
+[[maybe_unused]] const bool Registered = Velkaro::Bench::RegisterFigures<&MeasureOnce>({
+    {"server.pss_mb_per_table", &Figures::pssMegabytes},
+    {"server.cpu_percent_per_table", &Figures::cpuPercent},
+    {"server.start_ms", &Figures::startMilliseconds},
+    {"server.play_p50_us", &Figures::playP50},
+    {"server.play_p99_us", &Figures::playP99},
+    {"server.tables_sustained", &Figures::tablesSustained},
+});
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "backend/BackendClient.h"
 #include "engine/core/Runtime.h"
 #include "engine/system/DataFolder.h"
+#include "engine/text/Blank.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +39,7 @@ constexpr char16_t LineEnd[] = u"\r\n";
 constexpr char16_t LineEnd[] = u"\n";
 #endif
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
 } // namespace
 
@@ -157,14 +155,13 @@ void ClientDebugLogger::WriteFile(Engine::Runtime& runtime, const QString& messa
                                             FormatTime(runtime.GetClock().UtcNow()), platform, where.userId, where.room,
                                             where.localSeat, message) +
                          QString::fromUtf16(LineEnd);
+    const QByteArray bytes = text.toUtf8();
     QString error;
     {
         const std::lock_guard lock(state.fileLock);
         RotateIfNeeded(state.logFilePath);
         QFile file(state.logFilePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            error = file.errorString();
-        else if (const QByteArray bytes = text.toUtf8(); file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
             error = file.errorString();
     }
     if (!error.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "account/ClientDebugLogger.h"
 #include "engine/core/Runtime.h"
+#include "engine/text/Blank.h"
 
 #include <cmath>
 
@@ -19,10 +20,7 @@ struct SessionStatics
     Engine::Handle<GameSession> instance;
 };
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
 QString NameOf(TarneebGameMode mode)
 {
@@ -343,7 +341,7 @@ QString GameSession::ReadAccessToken()
     Engine::ProtectedStore& store = runtime.GetProtectedStore();
     if (settings.Has(AccessTokenKey))
     {
-        const QString token = settings.GetString(AccessTokenKey, u""_s);
+        QString token = settings.GetString(AccessTokenKey, u""_s);
         if (!store.Set(AccessTokenKey, token))
             runtime.GetLog().Warning(
                 "[GameSession] The stored access token could not be moved to the protected store.");

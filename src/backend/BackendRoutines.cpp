@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpRoutine.h"
+#include "engine/text/Blank.h"
 
 namespace Velkaro::Backend
 {
@@ -53,14 +54,9 @@ QString InvalidResponse(const QString& message)
 
 } // namespace
 
-bool IsBlank(QStringView text)
-{
-    return text.trimmed().isEmpty();
-}
-
 QString BuildErrorMessage(const Engine::HttpReply& reply)
 {
-    const QString text = reply.Text();
+    QString text = reply.Text();
     if (!IsBlank(text))
         return text;
     return Engine::FormatText("Request failed: {0} {1}", reply.status, reply.error);

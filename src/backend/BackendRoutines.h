@@ -5,6 +5,7 @@
 
 #include "backend/BackendClient.h"
 #include "engine/json/Json.h"
+#include "engine/text/Blank.h"
 
 #include <exception>
 #include <optional>
@@ -18,7 +19,7 @@ struct HttpReply;
 namespace Velkaro::Backend
 {
 
-bool IsBlank(QStringView text);
+using Engine::IsBlank;
 
 // "Request failed: {status} {transport error}" for a blank reply text, else the reply text unchanged.
 QString BuildErrorMessage(const Engine::HttpReply& reply);

@@ -19,9 +19,6 @@ public:
     // The first call for a seat that is not ready starts its wait.
     bool CanStart(int seat, double now);
 
-    bool HasDeal() const { return _hasDeal; }
-    int TrackedDeal() const { return _deal; }
-
 private:
     bool _hasDeal = false;
     int _deal = 0;

@@ -1,6 +1,7 @@
 #include "ui/AvatarSpriteResolver.h"
 
 #include "backend/AvatarNetworkKey.h"
+#include "engine/text/Blank.h"
 #include "rules/Text.h"
 #include "ui/Resources.h"
 
@@ -31,10 +32,7 @@ AvatarCatalogue& CatalogueOf(Engine::Runtime& runtime)
     return runtime.Statics<AvatarCatalogue>();
 }
 
-bool IsBlank(QStringView text)
-{
-    return OstrelTable::Text::IsBlank(std::u16string_view(text.utf16(), std::size_t(text.size())));
-}
+using Engine::IsBlank;
 
 // Every picture under the folder, in the order the resources list them.
 void GatherFolder(QStringView folder, std::vector<Avatar>& gathered)

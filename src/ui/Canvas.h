@@ -36,7 +36,6 @@ public:
     void SetConstantPixelSize(double scaleFactor);
     // match 0 fits the width, 1 the height, between the two a blend of both.
     void SetScaleWithScreenSize(QSizeF referenceResolution, double match);
-    double ScaleFactor() const { return _scale; }
 
     // The scale at which a reference resolution fills a frame.
     static double ScaleFor(QSizeF frame, QSizeF reference, double match);

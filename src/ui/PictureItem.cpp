@@ -123,6 +123,50 @@ QImage Tinted(const QImage& layer, const QColor& tint)
         painter.fillRect(tinted.rect(), QColor(0, 0, 0, tint.alpha()));
     return tinted;
 }
+
+// A soft shadow: a few widening, fading copies of the outline below the body.
+void DrawShadow(QPainter& painter, const QRectF& body, double radius, double shadow)
+{
+    for (int ring = int(shadow); ring > 0; ring -= 2)
+    {
+        QPainterPath ringPath;
+        const QRectF grown = body.adjusted(-ring * 0.5, 0, ring * 0.5, ring * 0.9);
+        ringPath.addRoundedRect(grown, radius + ring * 0.5, radius + ring * 0.5);
+        painter.fillPath(ringPath, QColor(0, 0, 0, int(40.0 / (1 + ring * 0.35))));
+    }
+}
+
+// The fill clips what is drawn: a share from the left, or a clockwise sweep from the top.
+QPainterPath FillClip(const QPainterPath& outline, const QRectF& body, int fillMethod, double fillAmount)
+{
+    if (fillMethod == PictureItem::FillHorizontal)
+    {
+        QPainterPath share;
+        share.addRect(QRectF(body.left(), body.top(), body.width() * fillAmount, body.height()));
+        return outline.intersected(share);
+    }
+    if (fillMethod == PictureItem::FillRadial && fillAmount < 1)
+    {
+        QPainterPath sweep;
+        sweep.moveTo(body.center());
+        sweep.arcTo(body.adjusted(-body.width(), -body.height(), body.width(), body.height()), 90, -360 * fillAmount);
+        sweep.closeSubpath();
+        return outline.intersected(sweep);
+    }
+    return outline;
+}
+
+// An outline drawn inside the body's edge.
+void DrawOutline(QPainter& painter, const QRectF& body, double radius, double width, const QColor& color)
+{
+    const double half = width / 2;
+    QPainterPath stroke;
+    stroke.addRoundedRect(body.adjusted(half, half, -half, -half), std::max(0.0, radius - half),
+                          std::max(0.0, radius - half));
+    painter.setPen(QPen(color, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(stroke);
+}
 } // namespace
 
 void PictureItem::DrawPicture(QPainter& painter, const Picture& picture, const QRectF& body) const
@@ -168,32 +212,8 @@ QImage PictureItem::Render(QSize pixels) const
     QPainterPath outline;
     outline.addRoundedRect(body, radius, radius);
 
-    // A soft shadow: a few widening, fading copies of the outline below the body.
-    for (int ring = int(shadow); ring > 0; ring -= 2)
-    {
-        QPainterPath ringPath;
-        const QRectF grown = body.adjusted(-ring * 0.5, 0, ring * 0.5, ring * 0.9);
-        ringPath.addRoundedRect(grown, radius + ring * 0.5, radius + ring * 0.5);
-        painter.fillPath(ringPath, QColor(0, 0, 0, int(40.0 / (1 + ring * 0.35))));
-    }
-
-    // The fill clips what is drawn: a share from the left, or a clockwise sweep from the top.
-    QPainterPath clip = outline;
-    if (_fillMethod == FillHorizontal)
-    {
-        QPainterPath share;
-        share.addRect(QRectF(body.left(), body.top(), body.width() * _fillAmount, body.height()));
-        clip = clip.intersected(share);
-    }
-    else if (_fillMethod == FillRadial && _fillAmount < 1)
-    {
-        QPainterPath sweep;
-        sweep.moveTo(body.center());
-        sweep.arcTo(body.adjusted(-body.width(), -body.height(), body.width(), body.height()), 90, -360 * _fillAmount);
-        sweep.closeSubpath();
-        clip = clip.intersected(sweep);
-    }
-    painter.setClipPath(clip);
+    DrawShadow(painter, body, radius, shadow);
+    painter.setClipPath(FillClip(outline, body, _fillMethod, _fillAmount));
 
     Engine::Runtime* runtime = RuntimeOf();
     const auto picture = _picture                        ? _picture
@@ -229,15 +249,7 @@ QImage PictureItem::Render(QSize pixels) const
     painter.setClipping(false);
 
     if (_outlineWidth > 0 && _outlineColor.alpha() > 0)
-    {
-        const double half = _outlineWidth / 2;
-        QPainterPath stroke;
-        stroke.addRoundedRect(body.adjusted(half, half, -half, -half), std::max(0.0, radius - half),
-                              std::max(0.0, radius - half));
-        painter.setPen(QPen(_outlineColor, _outlineWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(stroke);
-    }
+        DrawOutline(painter, body, radius, _outlineWidth, _outlineColor);
     return image;
 }
 

@@ -16,9 +16,7 @@ namespace Velkaro::UI
 class ScrollView final : public Engine::Component, public PointerHandler
 {
 public:
-    bool IsVertical() const { return _vertical; }
     void SetVertical(bool vertical) { _vertical = vertical; }
-    bool IsHorizontal() const { return _horizontal; }
     void SetHorizontal(bool horizontal) { _horizontal = horizontal; }
 
     // The dragged object: the one given, or the view's first child.

@@ -3,12 +3,12 @@
 // protected store on the files of that folder, a held transport, and its log captured verbatim.
 
 #include "support/device/HeldTransport.h"
+#include "support/device/PhoneDevice.h"
 #include "support/device/TestDevice.h"
 
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
-#include "engine/settings/FileProtectedStore.h"
-#include "engine/system/Device.h"
+#include "engine/settings/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +21,6 @@
 namespace Velkaro::Testing
 {
 
-class PhoneDevice final : public Engine::Device
-{
-public:
-    QString PlatformName() const override { return QStringLiteral("Android"); }
-    QString ApplicationVersion() const override { return QStringLiteral("1.0"); }
-    QString DeviceIdentifier() override { return QStringLiteral("device-1"); }
-    QString DeviceName() const override { return QStringLiteral("Pixel"); }
-    bool IsInternetReachable() const override { return true; }
-    bool OpenUrl(const QString&) override { return false; }
-    void Quit(int) override {}
-};
-
 struct AccountDevice
 {
     explicit AccountDevice(const QString& folder)
@@ -42,9 +30,7 @@ struct AccountDevice
             {}, {{"VKR_DATA_DIR", folder}, {"VKR_PRODUCTION_BASE_URL", "https://api.example.test"}}));
         runtime.GetLog().SetFilter(Engine::LogLevel::Info);
         runtime.GetLog().AddSink([this](const Engine::LogLine& line) { logLines.push_back(line.text); });
-        auto utc = [&runtime] { return runtime.GetClock().UtcNow(); };
-        runtime.SetSettings(std::make_unique<Engine::Settings>(folder, runtime.GetLog(), utc));
-        runtime.SetProtectedStore(std::make_unique<Engine::FileProtectedStore>(folder, runtime.GetLog(), utc));
+        KeepDataInFolder(runtime, folder);
         runtime.SetDevice(std::make_unique<PhoneDevice>());
         auto transport = std::make_unique<HeldTransport>();
         held = transport.get();

@@ -1,6 +1,7 @@
 // The player's client against the local backend over a loopback socket: the real transport, the real
 // session on a data folder, and the backend's HTTP adapter in the same process.
 
+#include "support/device/PhoneDevice.h"
 #include "support/device/TestDevice.h"
 
 #include "account/ClientDebugLogger.h"
@@ -10,8 +11,6 @@
 #include "engine/core/Random.h"
 #include "engine/http/QtHttpTransport.h"
 #include "engine/log/Log.h"
-#include "engine/settings/FileProtectedStore.h"
-#include "engine/system/Device.h"
 #include "local_backend/http/HttpAdapter.h"
 #include "local_backend/logic/LocalBackend.h"
 
@@ -34,18 +33,6 @@ namespace Velkaro::Testing
 namespace
 {
 
-class Phone final : public Engine::Device
-{
-public:
-    QString PlatformName() const override { return QStringLiteral("Android"); }
-    QString ApplicationVersion() const override { return QStringLiteral("1.0"); }
-    QString DeviceIdentifier() override { return QStringLiteral("device-1"); }
-    QString DeviceName() const override { return QStringLiteral("Pixel"); }
-    bool IsInternetReachable() const override { return true; }
-    bool OpenUrl(const QString&) override { return false; }
-    void Quit(int) override {}
-};
-
 // One phone on a data folder, talking HTTP through Qt's network stack.
 struct SocketDevice
 {
@@ -56,10 +43,8 @@ struct SocketDevice
         // as the production address, the way the development launcher points it there.
         runtime.SetEnvironment(
             Engine::Environment({}, {{"VKR_DATA_DIR", folder}, {"VKR_PRODUCTION_BASE_URL", baseUrl}}));
-        auto utc = [&runtime] { return runtime.GetClock().UtcNow(); };
-        runtime.SetSettings(std::make_unique<Engine::Settings>(folder, runtime.GetLog(), utc));
-        runtime.SetProtectedStore(std::make_unique<Engine::FileProtectedStore>(folder, runtime.GetLog(), utc));
-        runtime.SetDevice(std::make_unique<Phone>());
+        KeepDataInFolder(runtime, folder);
+        runtime.SetDevice(std::make_unique<PhoneDevice>());
         runtime.SetHttp(std::make_unique<Engine::QtHttpTransport>());
         Backend::BackendClient::Ensure(runtime);
     }

@@ -19,6 +19,7 @@
 
 #include "engine/json/Json.h"
 #include "realtime/wire/RelayWire.h"
+#include "support/Processes.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -38,7 +39,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -463,12 +463,7 @@ int Load(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     // Several thousand connections in one load process.
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0)
-    {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
+    Velkaro::Bench::RaiseOpenFileLimit();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const QString role = arguments.value(1);

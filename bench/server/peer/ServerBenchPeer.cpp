@@ -26,6 +26,7 @@
 #include "realtime/NetworkSession.h"
 #include "realtime/RelayLink.h"
 #include "realtime/WebSocketTransport.h"
+#include "support/Processes.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -37,7 +38,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Velkaro::Bench
@@ -295,12 +295,7 @@ private:
 int main(int argc, char** argv)
 {
     // Four WebSockets a table.
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0)
-    {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
+    Velkaro::Bench::RaiseOpenFileLimit();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const qsizetype relayAt = arguments.indexOf(QStringLiteral("--relay"));

@@ -70,15 +70,6 @@ public:
         Remove(HandlerId(owner, method));
     }
 
-    // Removes every handler of an owner, whatever its method.
-    void RemoveOwner(const void* owner)
-    {
-        for (auto& entry : _handlers)
-            if (entry->id.Owner() == owner)
-                entry->alive = false;
-        std::erase_if(_handlers, [&](const auto& entry) { return entry->id.Owner() == owner; });
-    }
-
     bool Contains(HandlerId id) const
     {
         return std::ranges::any_of(_handlers, [&](const auto& entry) { return entry->id == id; });

@@ -25,7 +25,6 @@ public:
     // Uniform over [0, 1).
     double Value();
     void Fill(std::span<std::uint8_t> bytes);
-    bool IsSeeded() const { return _seeded; }
 
 private:
     std::uint32_t NextWord();

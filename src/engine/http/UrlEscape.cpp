@@ -10,7 +10,7 @@ QString EscapeUrlValue(const QString& value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QString UnescapeUrlValue(const QString& value)
+QString UnescapeUrlValue(QStringView value)
 {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8()));
 }

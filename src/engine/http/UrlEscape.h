@@ -9,6 +9,6 @@ namespace Velkaro::Engine
 
 QString EscapeUrlValue(const QString& value);
 // The reverse: every "%XX" becomes its byte and the bytes are read as UTF-8; a "+" stays a "+".
-QString UnescapeUrlValue(const QString& value);
+QString UnescapeUrlValue(QStringView value);
 
 } // namespace Velkaro::Engine

@@ -16,7 +16,7 @@ namespace Velkaro::Engine
 namespace
 {
 
-constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+constexpr qint64 MaxFileBytes = qint64{16} * 1024 * 1024;
 
 std::optional<int> WholeInt(double value)
 {

@@ -48,7 +48,6 @@ public:
     // a warning is logged.
     bool Save();
 
-    const QString& FilePath() const { return _path; }
     static constexpr QStringView FileName = u"settings.json";
 
 private:

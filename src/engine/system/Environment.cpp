@@ -1,19 +1,10 @@
 #include "engine/system/Environment.h"
 
+#include "engine/text/Blank.h"
 #include <QProcessEnvironment>
 
 namespace Velkaro::Engine
 {
-
-namespace
-{
-
-bool IsBlank(QStringView text)
-{
-    return text.trimmed().isEmpty();
-}
-
-} // namespace
 
 Environment::Environment(QStringList arguments, QHash<QString, QString> variables, bool headless)
     : _arguments(std::move(arguments)), _variables(std::move(variables)), _headless(headless)

@@ -1,11 +1,10 @@
 #include "launch/server/DedicatedServerOptions.h"
 
+#include "engine/http/UrlEscape.h"
 #include "engine/system/Environment.h"
 #include "launch/RoomNames.h"
 #include "table/server/TableServerProcess.h"
 #include "table/snapshot/PayloadText.h"
-
-#include <QByteArray>
 
 #include <algorithm>
 #include <cmath>
@@ -49,17 +48,6 @@ std::optional<double> ParseReal(const std::optional<QString>& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-QString Unescape(QStringView piece)
-{
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(piece.toUtf8()));
-}
-
-// Everything but letters, digits and "-._~" is escaped, "," "|" and "%" among them.
-QString Escape(const QString& piece)
-{
-    return QString::fromLatin1(piece.toUtf8().toPercentEncoding());
 }
 
 } // namespace
@@ -140,10 +128,10 @@ QList<TableSeatState> Bootstrap::ParseRosterSeats(const QString& text, bool auto
         const std::optional<int> seat = Text::ParseInteger<int>(PayloadText::View(pieces[0]));
         if (!seat || !IsValidSeat(*seat))
             continue;
-        const QString userId = Unescape(pieces[1]);
+        const QString userId = Engine::UnescapeUrlValue(pieces[1]);
         if (IsBlank(userId))
             continue;
-        const QString name = Unescape(pieces[2]);
+        const QString name = Engine::UnescapeUrlValue(pieces[2]);
         seats.removeIf([&](const TableSeatState& held) { return held.seatIndex == *seat || held.userId == userId; });
         seats.append(TableSeatState{.seatIndex = *seat,
                                     .displayName = IsBlank(name) ? u"Player "_s + userId : name,
@@ -163,7 +151,8 @@ QString Bootstrap::FormatRosterText(const QList<TableSeatState>& seats)
     QStringList entries;
     for (const TableSeatState& seat : seats)
         if (!IsBlank(seat.userId))
-            entries << u"%1,%2,%3"_s.arg(seat.seatIndex).arg(Escape(seat.userId), Escape(seat.displayName));
+            entries << u"%1,%2,%3"_s.arg(seat.seatIndex)
+                           .arg(Engine::EscapeUrlValue(seat.userId), Engine::EscapeUrlValue(seat.displayName));
     return entries.join(u'|');
 }
 

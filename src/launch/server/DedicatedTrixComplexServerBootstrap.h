@@ -107,7 +107,6 @@ public:
     Realtime::NetworkSession* Runner() const { return _runner.Get(); }
     bool IsServerLoopRunning() const { return _serverLoop.IsRunning(); }
     const QList<Table::TableSeatState>& OfficialRosterSeats() const { return _officialRosterSeats; }
-    const QList<Table::TableSeatState>& PaidRosterSeats() const { return _paidRosterSeats; }
 
     // ---- Callbacks of the network session
     void OnSceneLoadDone(Realtime::NetworkSession& session) override;

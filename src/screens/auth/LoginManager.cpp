@@ -2,8 +2,8 @@
 
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
+#include "screens/auth/SignInReply.h"
 #include "screens/common/ScreenObjects.h"
-#include "screens/notices/PushNotificationManager.h"
 #include "ui/Button.h"
 #include "ui/InputField.h"
 #include "ui/Text.h"
@@ -87,17 +87,12 @@ void LoginManager::Login()
 void LoginManager::OnLoginSuccess(const Backend::LoginResponseDto& response)
 {
     SetControlsInteractable(true);
-    if (!response.user || response.accessToken.trimmed().isEmpty())
+    if (!HoldsSession(response))
     {
         Feedback(QStringLiteral("Login response is missing session data."));
         return;
     }
-    App::GameSession& session = App::GameSession::EnsureExists(GetRuntime());
-    session.SetLoginSession(*response.user, response.accessToken);
-    session.SetWeeklyChestTimes(response.server_now, response.weekly_chest_next_at);
-    session.SetEliteChestState(response.elite_chest_progress, response.elite_chest_required_wins,
-                               response.elite_chest_ready_count, float(response.elite_chest_star_progress));
-    UI::PushNotificationManager::RefreshTokenAndRegisterForCurrentLogin(GetRuntime());
+    TakeSession(GetRuntime(), response);
     Feedback(QStringLiteral("Welcome ") + response.user->displayName);
     if (!nextSceneName.trimmed().isEmpty())
         GetRuntime().LoadScene(nextSceneName);

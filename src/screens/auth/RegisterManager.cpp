@@ -2,7 +2,9 @@
 
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
+#include "engine/text/Blank.h"
 #include "screens/auth/AccountCreationGuard.h"
+#include "screens/auth/SignInReply.h"
 #include "screens/common/ScreenObjects.h"
 #include "screens/notices/PushNotificationManager.h"
 #include "ui/ArabicText.h"
@@ -55,10 +57,7 @@ void ResolveOnce(Engine::Handle<T>& reference, Engine::Runtime& runtime, std::in
         reference = FirstNamed<T>(runtime, names);
 }
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
 bool ContainsAny(const QString& text, std::initializer_list<QStringView> words)
 {
@@ -70,16 +69,7 @@ bool ContainsAny(const QString& text, std::initializer_list<QStringView> words)
 
 bool HoldsSession(const std::optional<Backend::LoginResponseDto>& response)
 {
-    return response && response->user && !IsBlank(response->accessToken);
-}
-
-void ApplySession(Engine::Runtime& runtime, const Backend::LoginResponseDto& response)
-{
-    App::GameSession& session = App::GameSession::EnsureExists(runtime);
-    session.SetLoginSession(*response.user, response.accessToken);
-    session.SetWeeklyChestTimes(response.server_now, response.weekly_chest_next_at);
-    session.SetEliteChestState(response.elite_chest_progress, response.elite_chest_required_wins,
-                               response.elite_chest_ready_count, float(response.elite_chest_star_progress));
+    return response && Auth::HoldsSession(*response);
 }
 
 } // namespace
@@ -266,8 +256,7 @@ void RegisterManager::LoginAfterSuccessfulRegister()
         return;
     }
     Engine::Runtime& runtime = GetRuntime();
-    ApplySession(runtime, *_createdSessionResponse);
-    UI::PushNotificationManager::RefreshTokenAndRegisterForCurrentLogin(runtime);
+    TakeSession(runtime, *_createdSessionResponse);
     Feedback(u"تم تسجيل الدخول"_s);
     const QString scene = IsBlank(nextSceneName) ? u"MainMenuScene"_s : nextSceneName;
     runtime.GetLog().Info("[Register] Post-register login complete. Opening {0}.", scene);

@@ -49,7 +49,6 @@ public:
     // What the player reads for an error text of the backend client.
     static QString RegisterErrorMessage(const QString& error);
 
-    bool IsRegistering() const { return _isRegistering; }
     bool HasCreatedSession() const { return _createdSessionResponse.has_value(); }
 
 protected:

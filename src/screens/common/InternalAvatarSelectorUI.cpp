@@ -166,12 +166,6 @@ void InternalAvatarSelectorUI::ToggleSelector()
         panel.SetAsLastSibling();
 }
 
-bool InternalAvatarSelectorUI::IsSelectorShown() const
-{
-    const Engine::Object* panel = _selectorPanel.Get();
-    return panel && panel->ActiveInHierarchy();
-}
-
 bool InternalAvatarSelectorUI::BuildPanel()
 {
     Engine::Runtime& runtime = GetRuntime();

@@ -39,7 +39,6 @@ public:
 
     void ToggleSelector();
     void SelectAvatar(const Avatar& avatar);
-    bool IsSelectorShown() const;
 
     // The picture name under which an avatar is drawn ("Avatars/falcon").
     static QString SpriteNameOf(const Avatar& avatar);

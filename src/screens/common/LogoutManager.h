@@ -20,7 +20,6 @@ public:
     QString logoutButtonName = QStringLiteral("Logout_button");
 
     void PerformLogout();
-    bool IsLoggingOut() const { return _isLoggingOut; }
 
 protected:
     void Awake() override { HookLogoutButton(); }

@@ -44,9 +44,4 @@ void StoredSessionAutoLoginGuard::Install(Engine::Runtime& runtime)
     state.hooked = true;
 }
 
-bool StoredSessionAutoLoginGuard::HasRedirected(Engine::Runtime& runtime)
-{
-    return runtime.Statics<GuardState>().redirecting;
-}
-
 } // namespace Velkaro::UI

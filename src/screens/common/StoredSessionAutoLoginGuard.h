@@ -14,8 +14,6 @@ struct StoredSessionAutoLoginGuard
 
     // Installer after the first scene: checks the active scene now and every scene loaded later.
     static void Install(Engine::Runtime& runtime);
-    // Whether the redirect has happened in this process.
-    static bool HasRedirected(Engine::Runtime& runtime);
 };
 
 } // namespace Velkaro::UI

@@ -27,8 +27,6 @@ public:
     // The notice of a loaded lobby, made on its "SOON" object (nested at any depth, inactive included).
     static ConcanComingSoonUI* FindPanel(Engine::Scene& scene);
 
-    bool IsShowing() const { return _visible; }
-
 protected:
     void Awake() override;
     void Update() override;

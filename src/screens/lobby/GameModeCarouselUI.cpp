@@ -36,11 +36,6 @@ const char* CaptionFor(GameModeCarouselUI::GameMode mode)
     return "تريكس";
 }
 
-double Smoothstep(double t)
-{
-    return t * t * (3 - 2 * t);
-}
-
 GameModeCarouselUI::LayoutState Blend(const GameModeCarouselUI::LayoutState& from,
                                       const GameModeCarouselUI::LayoutState& to, double t)
 {
@@ -70,12 +65,7 @@ void GameModeCarouselUI::EnsureForScene(Engine::Scene& scene)
 
 GameModeCarouselUI::GameMode GameModeCarouselUI::GetModeOffset(GameMode mode, int offset)
 {
-    const auto found = std::ranges::find(Modes, mode);
-    const int index = found == Modes.end() ? 0 : int(found - Modes.begin());
-    int next = (index + offset) % int(Modes.size());
-    if (next < 0)
-        next += int(Modes.size());
-    return Modes[size_t(next)];
+    return CarouselRing::Step(Modes, mode, offset);
 }
 
 const char* GameModeCarouselUI::ModeName(GameMode mode)
@@ -127,20 +117,13 @@ void GameModeCarouselUI::OnDisable()
 {
     // The turn's routine ends with the carousel's activity; the next enable lays the slots out again.
     _isAnimating = false;
-    _isDragging = false;
+    _swipe.Cancel();
     _animationRoutine = {};
 }
 
 void GameModeCarouselUI::EnsureUiInputReady()
 {
-    // The whole area takes presses, so that a swipe may start between the pictures.
-    Image* area = GetObject().GetComponent<Image>();
-    if (!area)
-    {
-        area = &GetObject().AddComponent<Image>();
-        area->SetColor(QColor(255, 255, 255, 0));
-    }
-    area->SetRaycastTarget(true);
+    CarouselRing::TakePressesOver(GetObject());
 }
 
 void GameModeCarouselUI::AutoBind()
@@ -293,8 +276,7 @@ void GameModeCarouselUI::BeginGesture(QPointF pressPosition)
 {
     if (_isAnimating)
         return;
-    _isDragging = true;
-    _pointerDownPosition = pressPosition;
+    _swipe.Begin(pressPosition);
 }
 
 void GameModeCarouselUI::OnPointerDown(const PointerEvent& event)
@@ -304,15 +286,15 @@ void GameModeCarouselUI::OnPointerDown(const PointerEvent& event)
 
 void GameModeCarouselUI::OnBeginDrag(const PointerEvent& event)
 {
-    if (!_isDragging)
+    if (!_swipe.IsUnderWay())
         BeginGesture(event.pressPosition);
 }
 
 void GameModeCarouselUI::OnDrag(const PointerEvent& event)
 {
-    if (!_isDragging || _isAnimating)
+    if (!_swipe.IsUnderWay() || _isAnimating)
         return;
-    PreviewDrag((event.position.x() - _pointerDownPosition.x()) * dragFollow);
+    PreviewDrag(_swipe.DeltaX(event.position) * dragFollow);
 }
 
 void GameModeCarouselUI::OnEndDrag(const PointerEvent& event)
@@ -328,16 +310,13 @@ void GameModeCarouselUI::OnPointerUp(const PointerEvent& event)
 void GameModeCarouselUI::HandlePointerUp(const PointerEvent& event, CarouselSlot slot)
 {
     // Of the two events that end one gesture only the first counts.
-    if (!_isDragging)
-        return;
-    _isDragging = false;
-    const double dx = event.position.x() - _pointerDownPosition.x();
-    if (std::abs(dx) < swipeThreshold)
-        SelectSlot(slot);
-    else if (dx > 0)
-        SwipeNext();
-    else
-        SwipePrevious();
+    switch (_swipe.Finish(event.position, swipeThreshold))
+    {
+    case CarouselRing::Swipe::End::Ignored: return;
+    case CarouselRing::Swipe::End::Tap: return SelectSlot(slot);
+    case CarouselRing::Swipe::End::Right: return SwipeNext();
+    case CarouselRing::Swipe::End::Left: return SwipePrevious();
+    }
 }
 
 void GameModeCarouselUI::PreviewDrag(double deltaX)
@@ -435,7 +414,7 @@ Engine::Routine GameModeCarouselUI::AnimateToLayoutRoutine(Engine::Handle<GameMo
             co_return;
         }
         elapsed += carousel->GetRuntime().GetClock().DeltaTime();
-        const double eased = Smoothstep(std::clamp(elapsed / length, 0.0, 1.0));
+        const double eased = CarouselRing::Eased(std::clamp(elapsed / length, 0.0, 1.0));
         for (size_t i = 0; i < carousel->_slots.size(); ++i)
             ApplyInterpolatedState(carousel->_slots[i], from[i], to[i], eased);
         co_await Engine::NextFrame();
@@ -469,7 +448,7 @@ void GameModeCarouselUI::GameModeCarouselDragHandle::OnPointerDown(const Pointer
 
 void GameModeCarouselUI::GameModeCarouselDragHandle::OnBeginDrag(const PointerEvent& event)
 {
-    if (GameModeCarouselUI* owner = _owner.Get(); owner && !owner->_isDragging)
+    if (GameModeCarouselUI* owner = _owner.Get(); owner && !owner->_swipe.IsUnderWay())
         owner->BeginGesture(event.pressPosition);
 }
 

@@ -7,6 +7,7 @@
 // every lobby opens on its designed family, which it stores again without forgetting the saved table.
 
 #include "engine/objects/Object.h"
+#include "screens/lobby/CarouselRing.h"
 #include "ui/Pointer.h"
 
 #include <QPointF>
@@ -146,8 +147,7 @@ private:
                                                   std::array<LayoutState, 3> from, std::array<LayoutState, 3> to);
 
     std::array<Slot, 3> _slots; // by CarouselSlot
-    QPointF _pointerDownPosition;
-    bool _isDragging = false;
+    CarouselRing::Swipe _swipe;
     bool _isAnimating = false;
     bool _turnChangesFamily = false;
     Engine::RoutineRef _animationRoutine;

@@ -23,11 +23,6 @@ struct Installed
 {
 };
 
-double Smoothstep(double t)
-{
-    return t * t * (3 - 2 * t);
-}
-
 LobbyFeatureCarouselUI::LayoutState Blend(const LobbyFeatureCarouselUI::LayoutState& from,
                                           const LobbyFeatureCarouselUI::LayoutState& to, double t)
 {
@@ -75,12 +70,7 @@ void LobbyFeatureCarouselUI::EnsureForScene(Engine::Scene& scene)
 
 LobbyFeatureCarouselUI::LobbyFeature LobbyFeatureCarouselUI::GetFeatureOffset(LobbyFeature feature, int offset)
 {
-    const auto found = std::ranges::find(Features, feature);
-    const int index = found == Features.end() ? 0 : int(found - Features.begin());
-    int next = (index + offset) % int(Features.size());
-    if (next < 0)
-        next += int(Features.size());
-    return Features[size_t(next)];
+    return CarouselRing::Step(Features, feature, offset);
 }
 
 const char* LobbyFeatureCarouselUI::FeatureName(LobbyFeature feature)
@@ -140,7 +130,7 @@ void LobbyFeatureCarouselUI::OnDisable()
 {
     // The turn's routine ends with the carousel's activity; the next enable lays the items out again.
     _isAnimating = false;
-    _isDragging = false;
+    _swipe.Cancel();
     _animationRoutine = {};
 }
 
@@ -172,14 +162,7 @@ void LobbyFeatureCarouselUI::AutoBind()
 void LobbyFeatureCarouselUI::EnsureUiInputReady()
 {
     // A press anywhere in the carousel's area reaches it, the inert side items' included.
-    Engine::Object& area = featurePanel ? featurePanel.Get()->GetObject() : GetObject();
-    Image* image = area.GetComponent<Image>();
-    if (!image)
-    {
-        image = &area.AddComponent<Image>();
-        image->SetColor(QColor(255, 255, 255, 0));
-    }
-    image->SetRaycastTarget(true);
+    CarouselRing::TakePressesOver(featurePanel ? featurePanel.Get()->GetObject() : GetObject());
 }
 
 void LobbyFeatureCarouselUI::ReparentFeatures()
@@ -343,8 +326,7 @@ void LobbyFeatureCarouselUI::BeginGesture(QPointF pressPosition)
 {
     if (_isAnimating)
         return;
-    _isDragging = true;
-    _pointerDownPosition = pressPosition;
+    _swipe.Begin(pressPosition);
 }
 
 void LobbyFeatureCarouselUI::OnPointerDown(const PointerEvent& event)
@@ -355,15 +337,15 @@ void LobbyFeatureCarouselUI::OnPointerDown(const PointerEvent& event)
 void LobbyFeatureCarouselUI::OnBeginDrag(const PointerEvent& event)
 {
     // A press that an item's button took starts the gesture only here.
-    if (!_isDragging)
+    if (!_swipe.IsUnderWay())
         BeginGesture(event.pressPosition);
 }
 
 void LobbyFeatureCarouselUI::OnDrag(const PointerEvent& event)
 {
-    if (!_isDragging || _isAnimating)
+    if (!_swipe.IsUnderWay() || _isAnimating)
         return;
-    PreviewDrag((event.position.x() - _pointerDownPosition.x()) * dragFollow);
+    PreviewDrag(_swipe.DeltaX(event.position) * dragFollow);
 }
 
 void LobbyFeatureCarouselUI::OnEndDrag(const PointerEvent& event)
@@ -379,23 +361,20 @@ void LobbyFeatureCarouselUI::OnPointerUp(const PointerEvent& event)
 void LobbyFeatureCarouselUI::HandlePointerUp(const PointerEvent& event)
 {
     // Of the two events that end one gesture only the first counts.
-    if (!_isDragging)
-        return;
-    _isDragging = false;
-    const double dx = event.position.x() - _pointerDownPosition.x();
-    if (std::abs(dx) < swipeThreshold)
+    switch (_swipe.Finish(event.position, swipeThreshold))
     {
+    case CarouselRing::Swipe::End::Ignored: return;
+    case CarouselRing::Swipe::End::Tap:
         // A tap on a side item is meant for that item: it comes to the centre at once and acts there,
         // rather than the centre item acting on a tap that was not on it.
-        if (const std::optional<LobbyFeature> tapped = FeatureAt(_pointerDownPosition))
+        if (const std::optional<LobbyFeature> tapped = FeatureAt(_swipe.PressPosition()))
             currentFeature = *tapped;
         ApplyLayout();
         TryOpenCenterFeatureOptions();
+        return;
+    case CarouselRing::Swipe::End::Right: return SwipeNext();
+    case CarouselRing::Swipe::End::Left: return SwipePrevious();
     }
-    else if (dx > 0)
-        SwipeNext();
-    else
-        SwipePrevious();
 }
 
 std::optional<LobbyFeatureCarouselUI::LobbyFeature> LobbyFeatureCarouselUI::FeatureAt(QPointF canvasPosition)
@@ -515,7 +494,7 @@ Engine::Routine LobbyFeatureCarouselUI::AnimateToLayoutRoutine(Engine::Handle<Lo
             co_return;
         }
         elapsed += carousel->GetRuntime().GetClock().UnscaledDeltaTime();
-        const double eased = Smoothstep(std::clamp(elapsed / length, 0.0, 1.0));
+        const double eased = CarouselRing::Eased(std::clamp(elapsed / length, 0.0, 1.0));
         for (LobbyFeature feature : Features)
             ApplyState(carousel->ItemOf(feature), Blend(from[size_t(feature)], to[size_t(feature)], eased));
         co_await Engine::NextFrame();

@@ -12,6 +12,7 @@
 // never counts as a tap on it.
 
 #include "engine/objects/Object.h"
+#include "screens/lobby/CarouselRing.h"
 #include "ui/Pointer.h"
 
 #include <QPointF>
@@ -150,8 +151,7 @@ private:
 
     std::array<Item, 3> _items;        // by LobbyFeature
     std::array<LayoutState, 3> _slots; // by Slot
-    QPointF _pointerDownPosition;
-    bool _isDragging = false;
+    CarouselRing::Swipe _swipe;
     bool _isAnimating = false;
     Engine::RoutineRef _animationRoutine;
 };

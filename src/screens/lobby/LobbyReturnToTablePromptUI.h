@@ -63,7 +63,6 @@ public:
     void Refresh();
 
     bool IsShown() const;
-    bool IsLeaveConfirmationArmed() const { return _leaveConfirmationArmed; }
 
 protected:
     void Awake() override;

@@ -118,12 +118,9 @@ public:
 
     // ---- What it shows
     bool IsPanelVisible() const { return _isPanelVisible; }
-    bool IsPanelAnimating() const { return _isPanelAnimating; }
     bool IsJoining() const { return _isJoining; }
     bool IsWaitingForPlayers() const { return _isJoining && _handedOver; }
-    bool IsSliding() const { return _isSliding; }
     int CurrentIndex() const { return _currentIndex; }
-    int PendingFee() const { return _pendingFee; }
 
     // ---- Designed fields
     Engine::Handle<Button> mainTableButton;

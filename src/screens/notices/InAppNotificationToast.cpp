@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpRoutine.h"
 #include "engine/json/Json.h"
+#include "engine/text/Blank.h"
 #include "engine/text/Format.h"
 #include "screens/wallet/RechargePanelUI.h"
 #include "ui/ArabicText.h"
@@ -40,10 +41,7 @@ ToastState& StateOf(Engine::Runtime& runtime)
     return runtime.Statics<ToastState>();
 }
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
 // The signed-in session, or none.
 const App::GameSession* SignedIn(Engine::Runtime& runtime)

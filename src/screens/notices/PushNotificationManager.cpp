@@ -3,6 +3,7 @@
 #include "account/ClientDebugLogger.h"
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
+#include "engine/text/Blank.h"
 #include "screens/notices/InAppNotificationToast.h"
 
 #include <QCoreApplication>
@@ -32,12 +33,11 @@ PushStatics& StateOf(Engine::Runtime& runtime)
     return runtime.Statics<PushStatics>();
 }
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
-bool IsBlank(const std::optional<QString>& text)
+// None, or a blank text. A template, so that a plain text never converts to an optional one.
+template <class Text>
+bool IsBlank(const std::optional<Text>& text)
 {
     return !text || IsBlank(*text);
 }

@@ -3,6 +3,7 @@
 #include "account/GameSession.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/UrlEscape.h"
+#include "engine/text/Blank.h"
 #include "launch/OstrelTableLauncher.h"
 #include "realtime/NetworkSession.h"
 #include "screens/notices/InAppNotificationToast.h"
@@ -36,10 +37,7 @@ constexpr std::array<QStringView, 5> FinishedTableTypes = {u"paid_table_won", u"
 constexpr std::array<QStringView, 7> LaunchExtraKeys = {u"type",      u"push_id",   u"table_key", u"room_name",
                                                         u"game_mode", u"entry_fee", u"scene"};
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
 QString Setting(Engine::Runtime& runtime, const char* key)
 {
@@ -365,7 +363,7 @@ bool PushNotificationManager::HandleTableFinishedNotification(const PushRouteDat
 
 QString PushNotificationManager::ReadTableKey(const PushRouteData& data)
 {
-    if (const QString key = data.Value(u"table_key").trimmed(); !key.isEmpty())
+    if (QString key = data.Value(u"table_key").trimmed(); !key.isEmpty())
         return key;
     return data.Value(u"room_name").trimmed();
 }

@@ -29,11 +29,6 @@ public:
     void ReleaseTableRunnerForBackground(const QString& reason);
     void ReconnectAfterBackgroundReleaseIfNeeded();
 
-    bool IsReleaseStarted() const { return _releaseStarted; }
-    bool IsReconnectOnResume() const { return _reconnectOnResume; }
-    bool IsReleasing() const { return _releaseRoutine.IsRunning(); }
-    bool IsResuming() const { return _resumeRoutine.IsRunning(); }
-
 protected:
     void Awake() override;
     void OnDestroy() override;

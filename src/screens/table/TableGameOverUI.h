@@ -49,8 +49,6 @@ public:
     void Show();
     void Hide();
 
-    bool IsReturning() const { return _returnToLobbyRoutine.IsRunning(); }
-
 protected:
     void Awake() override;
     void Start() override;

@@ -53,12 +53,6 @@ public:
     void BindOstrelSessionIfAvailable();
     void ShowState(const Table::LocalTableState& state);
 
-    bool IsWaiting() const { return _waitForOstrelStateRoutine.IsRunning(); }
-    TableSeatsUI* SeatsUI() const { return _tableSeatsUI.Get(); }
-    TableHandUI* HandUI() const { return _handUI.Get(); }
-    TableTrickUI* TrickUI() const { return _trickUI.Get(); }
-    TableLastTrickUI* LastTrickUI() const { return _lastTrickUI.Get(); }
-
 protected:
     void Start() override;
     void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "screens/table/TableSeatsUI.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/text/Blank.h"
 #include "rules/Text.h"
 #include "screens/common/InternalAvatarSelectorUI.h"
 #include "screens/common/ScreenObjects.h"
@@ -38,10 +39,7 @@ std::u16string_view View(const QString& text)
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
-bool IsBlank(const QString& text)
-{
-    return OstrelTable::Text::IsBlank(View(text));
-}
+using Engine::IsBlank;
 
 // The element on the object itself, else the first one below it, inactive ones included.
 template <class T>

@@ -61,8 +61,6 @@ public:
     Engine::Handle<Image> turnTimerFillImage;
     Engine::Handle<Image> turnTimerGlowImage;
 
-    int SeatIndex() const { return seatIndex; }
-
     // Keeps the elements, takes the portrait's picture and the score's colour as they are designed as
     // the defaults, and shows the seat empty.
     void Configure(int index, Text* nameLabel, Image* avatar, Text* statusLabel, Text* scoreLabel, Text* cardCountLabel,

@@ -56,7 +56,6 @@ public:
     // The card each view's slot shows, -1 for none.
     int ShownCardId(int view) const { return _shownCardIds[view]; }
     bool IsFlying(int view) const { return _animatingCardIds[view] >= 0; }
-    bool IsCollecting() const { return _collectRoutine.IsRunning(); }
     bool IsHoldingLocalPreviewCard() const;
     Image* SlotImage(int view) const { return _playCardImages[view].Get(); }
     // The face-down cards that an opponent's row shows (views 1 to 3).

@@ -97,7 +97,6 @@ public:
 
     void CancelWaiting();
     bool IsWaitingForPlayers();
-    bool IsCancelling() const { return _isCancelling; }
 
 protected:
     void OnAttached() override;

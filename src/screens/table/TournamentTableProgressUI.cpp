@@ -3,6 +3,7 @@
 #include "account/GameSession.h"
 #include "backend/BackendClient.h"
 #include "engine/objects/Scene.h"
+#include "engine/text/Blank.h"
 #include "launch/OstrelTableLauncher.h"
 #include "realtime/NetworkSession.h"
 #include "rules/Card.h"
@@ -49,10 +50,7 @@ constexpr double LobbyReturnPromptSuppressSeconds = 5;
 constexpr double RecoveryOverlayMaxSeconds = 20;
 constexpr double RecoveryOverlayMinSeconds = 1;
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
 bool IsTournamentRoom(const QString& roomName)
 {

@@ -4,6 +4,7 @@
 #include "backend/BackendClient.h"
 #include "engine/core/Runtime.h"
 #include "engine/objects/Scene.h"
+#include "engine/text/Blank.h"
 #include "launch/OstrelTableLauncher.h"
 #include "rules/Card.h"
 #include "screens/common/InternalAvatarSelectorUI.h"
@@ -51,10 +52,7 @@ const QString DefaultTitle = Text8("بطولة Quenzal");
 const QString UnknownFee = Text8("رسوم الدخول: ...");
 const QString UnknownPrize = Text8("الجائزة: ...");
 
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 
 double Now(Engine::Runtime& runtime)
 {

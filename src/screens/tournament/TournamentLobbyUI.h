@@ -87,8 +87,6 @@ public:
     // Where the overlay's moving segment is at a moment of real time.
     static double PreparingSegmentX(double realSeconds);
 
-    bool IsOpeningConfirmation() const { return _openingConfirmation; }
-
 protected:
     void Start() override;
     void OnEnable() override;

@@ -110,7 +110,6 @@ private:
     void Bind();
     void HookButtons();
     void BindOpenButton(Button* button, Engine::Object* sourcePanel);
-    void OnOpenButton(Engine::Object* sourcePanel);
     void ToggleOpen();
     void ShowMethodSelectionOnly();
     void ShowDetails(bool shown);

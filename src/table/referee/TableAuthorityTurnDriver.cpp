@@ -8,10 +8,9 @@
 #include "engine/core/Runtime.h"
 #include "rules/TurnOrder.h"
 #include "table/referee/TableAuthorityNames.h"
+#include "table/session/DealSeed.h"
 #include "table/session/OstrelTableSession.h"
 #include "table/snapshot/PayloadText.h"
-
-#include <QDateTime>
 
 namespace Velkaro::OstrelTable
 {
@@ -23,33 +22,6 @@ namespace
 {
 
 constexpr double NextDealDelaySeconds = 2;
-
-// The seed of a deal: the table id's hash folded with the UTC clock, so that seeds differ between deals
-// and tables. The seed only numbers the deal; the table's secret key keeps the hands unknown.
-std::int32_t HashTableId(const QString& tableId)
-{
-    std::uint32_t a = 5381;
-    std::uint32_t b = 5381;
-    for (qsizetype i = 0; i < tableId.size(); ++i)
-    {
-        const std::uint32_t unit = tableId.at(i).unicode();
-        if (unit == 0)
-            break;
-        if (i % 2 == 0)
-            a = (a * 33u) ^ unit;
-        else
-            b = (b * 33u) ^ unit;
-    }
-    return std::int32_t(a + b * 1566083941u);
-}
-
-std::int32_t FoldedUtcTicks(const QDateTime& utc)
-{
-    // 100-nanosecond ticks since the first day of year 1.
-    constexpr qint64 TicksAtUnixEpoch = 621355968000000000LL;
-    const auto ticks = std::uint64_t(TicksAtUnixEpoch + utc.toMSecsSinceEpoch() * 10000);
-    return std::int32_t(std::uint32_t(ticks) ^ std::uint32_t(ticks >> 32));
-}
 
 } // namespace
 
@@ -74,9 +46,8 @@ void TableAuthorityState::ClearAutoTrixContract()
 
 int TableAuthorityState::MakeDealSeed() const
 {
-    const QString tableId = _snapshot ? _snapshot->tableId : TarneebTableSnapshot::UnnamedTableId();
-    return HashTableId(tableId.isNull() ? TarneebTableSnapshot::UnnamedTableId() : tableId) ^
-           FoldedUtcTicks(Runtime().GetClock().UtcNow());
+    // Seeds differ between deals and tables; the seed only numbers the deal, the secret key keeps the hands.
+    return DealSeed::For(_snapshot ? _snapshot->tableId : QString(), Runtime().GetClock().UtcNow());
 }
 
 int TableAuthorityState::ResolveNextTurnSeat(int currentSeatIndex) const

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/text/Format.h"
 #include "table/referee/TableAuthorityState.h"
-#include "table/session/InitialDealSeed.h"
+#include "table/session/DealSeed.h"
 #include "table/session/SessionText.h"
 
 #include <set>
@@ -89,7 +89,7 @@ bool OstrelTableSession::PassesFreeDealGates()
 void OstrelTableSession::DealInitialHands(int readySeats)
 {
     const QString tableId = _state->tableId;
-    const int seed = InitialDealSeed::For(tableId, GetRuntime().GetClock().UtcNow());
+    const int seed = DealSeed::For(tableId, GetRuntime().GetClock().UtcNow());
     const TarneebGameMode mode = SelectedGameMode(GetRuntime());
     GetRuntime().GetLog().Info("[TarneebGameState] Initial deal started. Table={0}, Mode={1}, ReadySeats={2}/4",
                                tableId, SessionText::Mode(mode), readySeats);

@@ -1,6 +1,7 @@
 #pragma once
 // The texts the table session writes into its log lines, events and monitor reports.
 
+#include "engine/text/Blank.h"
 #include "rules/Card.h"
 #include "rules/GamePhase.h"
 #include "table/snapshot/TableSeatState.h"
@@ -34,11 +35,7 @@ inline QString Occupant(Table::TableSeatOccupantType type)
     }
     return QStringLiteral("Empty");
 }
-// None, empty, or only white space.
-inline bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using Engine::IsBlank;
 inline QString OrEmpty(const QString& text)
 {
     return text.isNull() ? QStringLiteral("") : text;

@@ -2,6 +2,7 @@
 // Small text tools of the snapshot and backup texts: read over views without copying, count UTF-8
 // bytes without encoding, and write integers into a text being built.
 
+#include "engine/text/Blank.h"
 #include "rules/Text.h"
 
 #include <QString>
@@ -18,10 +19,7 @@ inline std::u16string_view View(QStringView text)
     return {text.utf16(), std::size_t(text.size())};
 }
 
-inline bool IsBlank(QStringView text)
-{
-    return Text::IsBlank(View(text));
-}
+using Engine::IsBlank;
 
 // The decimal integer of a text (blanks and a sign allowed), or fallback when it is none or too large.
 inline int IntegerOr(QStringView text, int fallback)

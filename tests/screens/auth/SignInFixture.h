@@ -3,13 +3,13 @@
 // against the world's local backend. Phones made one after the other share one data folder (the
 // settings and the protected store), so a later phone is the same phone restarted.
 
+#include "support/device/PhoneDevice.h"
 #include "support/realtime/World.h"
-#include "support/ui/ScreenDriver.h"
+#include "support/ui/WindowedPhone.h"
 
 #include "account/GameSession.h"
 #include "account/RuntimeLogFilter.h"
 #include "app/Installers.h"
-#include "engine/settings/FileProtectedStore.h"
 #include "screens/auth/LoginExitButtonBinder.h"
 #include "screens/common/ForcedUpdateGuard.h"
 #include "screens/common/GameSceneAuthButtonsBinder.h"
@@ -71,40 +71,13 @@ inline std::vector<Engine::Installer> SignInInstallers()
     return all;
 }
 
-// The phone under the program: a fixed identifier and version, and the links it was asked to open.
-class TestPhone final : public Engine::Device
+// A phone of the world with a window, on the program's start screen; the links it was asked to open
+// are on its device.
+struct Phone : Testing::WindowedPhone
 {
-public:
-    QString PlatformName() const override { return QStringLiteral("Android"); }
-    QString ApplicationVersion() const override { return QStringLiteral("1.0"); }
-    QString DeviceIdentifier() override { return QStringLiteral("phone-7f3a"); }
-    QString DeviceName() const override { return QStringLiteral("Pixel"); }
-    bool IsInternetReachable() const override { return true; }
-    bool OpenUrl(const QString& url) override
-    {
-        opened << url;
-        return true;
-    }
-    void Quit(int) override {}
+    Testing::PhoneDevice* platform = nullptr;
 
-    QStringList opened;
-};
-
-struct Phone
-{
-    Testing::TestDevice* device = nullptr;
-    TestPhone* platform = nullptr;
-    std::unique_ptr<UI::DeviceWindow> window;
-    std::unique_ptr<Testing::ScreenDriver> screen;
-    QStringList log;
-
-    Engine::Runtime& Runtime() { return device->Runtime(); }
-    QString Scene() { return Runtime().ActiveScene().Name(); }
     App::GameSession& Session() { return App::GameSession::EnsureExists(Runtime()); }
-    int CountLogged(QStringView text) const
-    {
-        return int(std::ranges::count_if(log, [&](const QString& line) { return line.contains(text); }));
-    }
     Engine::Object* Find(QStringView name) { return Runtime().Find(name, Engine::NameRule::Exact, true); }
     bool IsShown(QStringView name)
     {
@@ -135,21 +108,14 @@ protected:
         if (!phones.empty())
             phones.back()->window->Window().hide();
         auto& phone = *phones.emplace_back(std::make_unique<Phone>());
-        phone.device = &world.AddBackendDevice(false);
+        phone.Prepare(world.AddBackendDevice(false), folder.path());
         Engine::Runtime& runtime = phone.Runtime();
-        runtime.GetLog().SetFilter(Engine::LogLevel::Info);
-        runtime.GetLog().AddSink([&phone](const Engine::LogLine& line) { phone.log << line.text; });
-        auto utc = [&runtime] { return runtime.GetClock().UtcNow(); };
-        runtime.SetSettings(std::make_unique<Engine::Settings>(folder.path(), runtime.GetLog(), utc));
-        runtime.SetProtectedStore(std::make_unique<Engine::FileProtectedStore>(folder.path(), runtime.GetLog(), utc));
         runtime.GetSettings().SetInt(QString::fromLatin1(App::RuntimeLogFilter::VerboseLogsKey), 1); // keeps every line
-        auto platform = std::make_unique<TestPhone>();
+        auto platform =
+            std::make_unique<Testing::PhoneDevice>(QStringLiteral("phone-7f3a"), Testing::PhoneDevice::Links::Opened);
         phone.platform = platform.get();
         runtime.SetDevice(std::move(platform));
-        phone.window = std::make_unique<UI::DeviceWindow>(runtime);
-        phone.screen = std::make_unique<Testing::ScreenDriver>(*phone.device, *phone.window);
-        phone.window->Window().show();
-        phone.window->Window().requestActivate();
+        phone.OpenWindow();
         if (beforeStart)
             beforeStart(runtime);
         runtime.Start(installers, QStringLiteral("GameScene"));

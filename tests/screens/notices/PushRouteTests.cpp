@@ -7,14 +7,13 @@
 #include "account/RuntimeLogFilter.h"
 #include "app/Installers.h"
 #include "backend/BackendClient.h"
-#include "engine/settings/FileProtectedStore.h"
 #include "launch/OstrelTableLauncher.h"
 #include "realtime/NetworkSession.h"
 #include "screens/notices/PushNotificationManager.h"
 #include "support/device/TestDevice.h"
 #include "support/device/TestPushPlatform.h"
 #include "support/realtime/World.h"
-#include "support/ui/ScreenDriver.h"
+#include "support/ui/WindowedPhone.h"
 #include "table/session/OstrelTableSession.h"
 #include "ui/DeviceWindow.h"
 
@@ -313,21 +312,11 @@ TEST_F(PushRouteDevice, ForegroundMessagesStoreNoRouteAndARepeatedPushIsShownOnc
 class PushRoutes : public ::testing::Test
 {
 protected:
-    struct Phone
+    struct Phone : Testing::WindowedPhone
     {
-        Testing::TestDevice* device = nullptr;
         TestPushPlatform* push = nullptr;
-        std::unique_ptr<DeviceWindow> window;
-        std::unique_ptr<Testing::ScreenDriver> screen;
-        QStringList log;
 
-        Engine::Runtime& Runtime() { return device->Runtime(); }
         App::GameSession& Session() { return App::GameSession::EnsureExists(Runtime()); }
-        QString Scene() { return Runtime().ActiveScene().Name(); }
-        int CountLogged(QStringView text) const
-        {
-            return int(std::ranges::count_if(log, [&](const QString& line) { return line.contains(text); }));
-        }
         int HandSize()
         {
             const auto* table = OstrelTable::OstrelTableSession::Instance(Runtime());
@@ -358,20 +347,12 @@ protected:
         if (!phones.empty())
             phones.back()->window->Window().hide();
         Phone& phone = *phones.emplace_back(std::make_unique<Phone>());
-        phone.device = &world.AddBackendDevice(false);
+        phone.Prepare(world.AddBackendDevice(false), folder.path());
         Engine::Runtime& runtime = phone.Runtime();
-        runtime.GetLog().SetFilter(Engine::LogLevel::Info);
-        runtime.GetLog().AddSink([&phone](const Engine::LogLine& line) { phone.log << line.text; });
-        auto utc = [&runtime] { return runtime.GetClock().UtcNow(); };
-        runtime.SetSettings(std::make_unique<Engine::Settings>(folder.path(), runtime.GetLog(), utc));
-        runtime.SetProtectedStore(std::make_unique<Engine::FileProtectedStore>(folder.path(), runtime.GetLog(), utc));
         runtime.GetSettings().SetInt(QString::fromLatin1(App::RuntimeLogFilter::VerboseLogsKey), 1); // every line
         phone.push = &TestPushPlatform::PlugInto(runtime);
         phone.push->token = QString(120, u'k');
-        phone.window = std::make_unique<DeviceWindow>(runtime);
-        phone.screen = std::make_unique<Testing::ScreenDriver>(*phone.device, *phone.window);
-        phone.window->Window().show();
-        phone.window->Window().requestActivate();
+        phone.OpenWindow();
         return phone;
     }
     void Start(Phone& phone, const QString& scene)

@@ -16,14 +16,14 @@
 namespace Velkaro::UI
 {
 
-// The weekly chest's state and claim replies.
-struct WeeklyChestReply
+// What every chest's state and claim replies carry: the reward of a claim, the chests' times and the
+// wallet balance.
+template <class Reward>
+struct ChestReplyCommon
 {
-    static constexpr const char* Kind = "weekly";
-
     bool ok = false;
     QString error;
-    std::optional<Backend::WeeklyChestRewardDto> reward;
+    std::optional<Reward> reward;
     std::optional<QString> server_now;
     std::optional<QString> weekly_chest_next_at;
     std::optional<int> balance;
@@ -39,23 +39,23 @@ struct WeeklyChestReply
     }
 };
 
-// The elite chest's state and claim replies.
-struct EliteChestReply
+// The weekly chest's state and claim replies.
+struct WeeklyChestReply : ChestReplyCommon<Backend::WeeklyChestRewardDto>
+{
+    static constexpr const char* Kind = "weekly";
+};
+
+// The elite chest's state and claim replies, with the chest's progress.
+struct EliteChestReply : ChestReplyCommon<Backend::EliteChestRewardDto>
 {
     static constexpr const char* Kind = "elite";
 
-    bool ok = false;
-    QString error;
-    std::optional<Backend::EliteChestRewardDto> reward;
-    std::optional<QString> server_now;
-    std::optional<QString> weekly_chest_next_at;
     std::optional<int> elite_chest_win_progress;
     std::optional<int> elite_chest_progress;
     std::optional<double> elite_chest_star_progress;
     std::optional<int> elite_chest_required_wins;
     std::optional<int> elite_chest_ready_count;
     std::optional<bool> elite_chest_ready;
-    std::optional<int> balance;
 
     // Whether the reply says anything of the chest's progress.
     bool CarriesEliteState() const
@@ -66,18 +66,13 @@ struct EliteChestReply
 
     static void Fields(auto& self, auto& v)
     {
-        v("ok", self.ok);
-        v("error", self.error);
-        v("reward", self.reward);
-        v("server_now", self.server_now);
-        v("weekly_chest_next_at", self.weekly_chest_next_at);
+        ChestReplyCommon::Fields(self, v);
         v("elite_chest_win_progress", self.elite_chest_win_progress);
         v("elite_chest_progress", self.elite_chest_progress);
         v("elite_chest_star_progress", self.elite_chest_star_progress);
         v("elite_chest_required_wins", self.elite_chest_required_wins);
         v("elite_chest_ready_count", self.elite_chest_ready_count);
         v("elite_chest_ready", self.elite_chest_ready);
-        v("balance", self.balance);
     }
 };
 

@@ -111,11 +111,6 @@ bool EliteChestProgressUI::IsClaiming() const
     return StaticsOf(GetRuntime()).claiming;
 }
 
-bool EliteChestProgressUI::IsRefreshing() const
-{
-    return StaticsOf(GetRuntime()).refreshing;
-}
-
 // ---- Finding the designed parts
 
 void EliteChestProgressUI::AutoBind()

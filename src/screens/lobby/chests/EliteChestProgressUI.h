@@ -73,11 +73,8 @@ public:
     void HideLockedInfoPopup();
 
     bool IsReady() const { return readyCount > 0 || currentWins >= requiredWins; }
-    // A claim or a state request of the device's is waiting for its answer.
+    // A claim of the device's is waiting for its answer.
     bool IsClaiming() const;
-    bool IsRefreshing() const;
-    bool IsReadyPulseRunning() const { return _readyPulse.IsRunning(); }
-    Engine::Object* LockedInfoPopup() const { return _lockedInfoPopup.Get(); }
 
     int HandledPointerEvents() const override { return PointerHandler::Click; }
     void OnPointerClick(const PointerEvent& event) override;

@@ -157,9 +157,7 @@ void WeeklyChestTimerUI::ApplyServerTimes(const QString& serverNowText, const QS
         UpdateTimerText();
         return;
     }
-    _isReady = false;
-    SetText(QStringLiteral("--:--:--"));
-    RefreshButton();
+    ShowUnknownTime();
     GetRuntime().GetLog().Warning("[WeeklyChest] Could not parse chest times. server_now={0}, weekly_chest_next_at={1}",
                                   serverNowText.isEmpty() ? QStringLiteral("-") : serverNowText,
                                   nextAtText.isEmpty() ? QStringLiteral("-") : nextAtText);
@@ -176,9 +174,7 @@ void WeeklyChestTimerUI::ApplyStoredTimes()
         UpdateTimerText();
         return;
     }
-    _isReady = false;
-    SetText(QStringLiteral("--:--:--"));
-    RefreshButton();
+    ShowUnknownTime();
 }
 
 // ---- The countdown
@@ -199,6 +195,13 @@ Engine::Routine WeeklyChestTimerUI::TimerLoop(Engine::Handle<WeeklyChestTimerUI>
         chest->UpdateTimerText();
         co_await Engine::WaitSeconds(1);
     }
+}
+
+void WeeklyChestTimerUI::ShowUnknownTime()
+{
+    _isReady = false;
+    SetText(QStringLiteral("--:--:--"));
+    RefreshButton();
 }
 
 void WeeklyChestTimerUI::UpdateTimerText()

@@ -51,8 +51,6 @@ public:
 
     bool IsReady() const { return _isReady; }
     bool IsClaiming() const;
-    bool IsPulsing() const { return _pulse.IsRunning(); }
-    Engine::Object* InfoPopup() const { return _infoPopup.Get(); }
 
 protected:
     void Awake() override;
@@ -67,6 +65,8 @@ private:
     // The stored opening time, on the clock of the last reply heard.
     void ApplyStoredTimes();
     void UpdateTimerText();
+    // No opening time is known: no countdown, and the chest is not ready.
+    void ShowUnknownTime();
     void SetText(const QString& value);
     void RefreshButton();
     void StartTimer();

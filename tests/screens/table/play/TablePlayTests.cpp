@@ -54,18 +54,24 @@ protected:
     TableHandUI* Hand() { return Runtime().ActiveScene().FindComponent<TableHandUI>(); }
     TableTrickUI* Trick() { return TableTrickUI::Active(Runtime()); }
 
+    // Turns missed while other views are not there make the table play for the player; the player
+    // takes it back. Whether it had to.
+    bool TakeBackAutoControl()
+    {
+        if (!Session().IsLocalPlayerAutoControlled())
+            return false;
+        Session().RequestReturnToTable();
+        return true;
+    }
+
     // The player's own turn (not played for them after missed turns) to lead or follow in a trick,
     // not on the Trix layout.
     bool RunToLocalTrickTurn()
     {
         return world.RunUntil(
             [&] {
-                // Turns missed while other views are not there make the table play for the player.
-                if (Session().IsLocalPlayerAutoControlled())
-                {
-                    Session().RequestReturnToTable();
+                if (TakeBackAutoControl())
                     return false;
-                }
                 const OstrelTable::TarneebGameState* game = Session().GameState();
                 return game && game->IsPhase(GamePhase::Playing) && !game->IsTrixBoardContract() &&
                        Session().IsLocalPlayersTurn() && Hand()->PendingPreviewCardId() < 0 &&
@@ -79,11 +85,8 @@ protected:
     {
         return world.RunUntil(
             [&] {
-                if (Session().IsLocalPlayerAutoControlled())
-                {
-                    Session().RequestReturnToTable();
+                if (TakeBackAutoControl())
                     return false;
-                }
                 const OstrelTable::TarneebGameState* game = Session().GameState();
                 return game && game->IsTrixBoardContract() && Session().IsLocalPlayersTurn() &&
                        Hand()->PendingPreviewCardId() < 0 &&

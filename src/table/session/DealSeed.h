@@ -1,5 +1,5 @@
 #pragma once
-// The seed of a table's first deal: a hash of the table id mixed with the UTC clock. The seed is the
+// The seed of a deal: a hash of the table id mixed with the UTC clock. The seed is the
 // deal's public number; the table's secret key, not the seed, keeps the hands hidden.
 
 #include <QDateTime>
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace Velkaro::OstrelTable::InitialDealSeed
+namespace Velkaro::OstrelTable::DealSeed
 {
 
 // Two accumulators from 5381 take the odd and the even UTF-16 units (x 33 XOR unit) up to the end or
@@ -18,4 +18,4 @@ std::int32_t ClockHash(const QDateTime& utc);
 // A table without an id (a null one) hashes as "ostrel-table"; an empty id hashes as it is.
 std::int32_t For(QStringView tableId, const QDateTime& utc);
 
-} // namespace Velkaro::OstrelTable::InitialDealSeed
+} // namespace Velkaro::OstrelTable::DealSeed

@@ -1,6 +1,6 @@
-#include "table/session/InitialDealSeed.h"
+#include "table/session/DealSeed.h"
 
-namespace Velkaro::OstrelTable::InitialDealSeed
+namespace Velkaro::OstrelTable::DealSeed
 {
 
 std::int32_t TableIdHash(QStringView tableId)
@@ -31,4 +31,4 @@ std::int32_t For(QStringView tableId, const QDateTime& utc)
     return TableIdHash(tableId.isNull() ? QStringView(u"ostrel-table") : tableId) ^ ClockHash(utc);
 }
 
-} // namespace Velkaro::OstrelTable::InitialDealSeed
+} // namespace Velkaro::OstrelTable::DealSeed
