@@ -160,6 +160,7 @@ void LyingPlayer(Script& script, TarneebGameMode mode)
         !table.world.RunUntil([&] { return player.Runtime().FindComponent<Liar>() != nullptr; }, 5))
         return;
     std::vector<Table::TableSeatState> seats;
+    seats.reserve(OstrelTable::SeatCount);
     for (int seat = 0; seat < OstrelTable::SeatCount; ++seat)
         seats.push_back({.seatIndex = seat,
                          .displayName = TableAuthorityState::GetBotNameForSeat(seat),

@@ -25,7 +25,7 @@ using Fuzz::Check;
 namespace
 {
 
-constexpr qsizetype MaxHandshakeBytes = 8 * 1024; // the adapter's default
+constexpr qsizetype MaxHandshakeBytes = qsizetype{8} * 1024; // the adapter's default
 
 void Frames(QByteArray bytes)
 {
@@ -77,7 +77,8 @@ struct Server
     quint16 port = relay.Listen(QHostAddress::LocalHost, 0);
 };
 
-Server* server = nullptr;
+// libFuzzer's entry points are plain functions: the one server lives from the initialisation across every input.
+Server* server = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // Runs the event loop until the condition holds; false after two seconds.
 bool PumpUntil(const std::function<bool()>& condition)

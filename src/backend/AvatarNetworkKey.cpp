@@ -13,7 +13,7 @@ namespace Velkaro::Backend
 namespace
 {
 constexpr QStringView KeyPrefix = u"av1:";
-constexpr int HashedBytes = 16;
+constexpr qsizetype HashedBytes = 16;
 } // namespace
 
 QString AvatarNetworkKey::ToNetworkKey(QStringView name)

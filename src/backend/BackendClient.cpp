@@ -110,7 +110,7 @@ QString BackendClient::NormalizeBaseUrl(const QString& value, bool allowLocalDev
 {
     if (IsBlank(value))
         return allowLocalDevelopment ? LocalDevelopmentBaseUrl() : production;
-    const QString tidy = Tidy(value);
+    QString tidy = Tidy(value);
     if (IsLegacyVpsUrl(tidy))
         return allowLocalDevelopment ? LocalDevelopmentBaseUrl() : production;
     if (!allowLocalDevelopment && IsLocalDevelopmentUrl(tidy))

@@ -5,6 +5,8 @@
 
 #include "engine/core/Runtime.h"
 
+class QQuickItem;
+
 namespace Velkaro::UI
 {
 

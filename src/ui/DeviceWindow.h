@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <memory>

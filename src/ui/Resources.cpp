@@ -21,7 +21,7 @@ QString Picture::PathOf(const QString& name)
 {
     for (const char* extension : {".svg", ".png"})
     {
-        const QString path = QStringLiteral(":/") + name + QLatin1String(extension);
+        QString path = QStringLiteral(":/") + name + QLatin1String(extension);
         if (QFile::exists(path))
             return path;
     }

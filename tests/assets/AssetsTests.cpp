@@ -17,7 +17,7 @@
 
 // Fontconfig keeps the patterns of fonts added from memory until the process ends; the leak checker
 // of sanitized builds would count them as this program's.
-extern "C" const char* __lsan_default_suppressions()
+extern "C" const char* __lsan_default_suppressions() // NOLINT(bugprone-reserved-identifier): the checker's hook
 {
     return "leak:libfontconfig.so\n";
 }
@@ -53,7 +53,7 @@ QString FaceName(const QString& suit, const QString& rank)
 QString Resolve(const QString& name)
 {
     for (const char* extension : {".svg", ".png", ".wav"})
-        if (const QString path = QStringLiteral(":/") + name + QLatin1String(extension); QFile::exists(path))
+        if (QString path = QStringLiteral(":/") + name + QLatin1String(extension); QFile::exists(path))
             return path;
     return {};
 }
@@ -75,8 +75,9 @@ QByteArray Read(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Qt Svg reports what it cannot draw as warnings, and still loads the rest.
-QStringList svgWarnings;
+// Qt Svg reports what it cannot draw as warnings, and still loads the rest. Qt's message handler is
+// a plain function of the whole process, so what it collects is the process's too.
+QStringList svgWarnings; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the handler's sink
 void CollectWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
@@ -206,11 +207,11 @@ TEST(Assets, SoundsAreShortUnclippedMonoPcmThatStartAndEndInSilence)
         EXPECT_GT(count, 44100 / 50) << qPrintable(path);
         EXPECT_LT(count, 44100 / 2) << qPrintable(path);
         int peak = 0;
-        for (int i = 0; i < count; ++i)
+        for (qsizetype i = 0; i < count; ++i)
             peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(wav.constData() + 44 + 2 * i))));
         EXPECT_GT(peak, 32768 / 5) << qPrintable(path);
         EXPECT_LT(peak, 32700) << qPrintable(path);
-        const auto sample = [&](int i) {
+        const auto sample = [&](qsizetype i) {
             return std::abs(int(qFromLittleEndian<qint16>(wav.constData() + 44 + 2 * i)));
         };
         EXPECT_LT(sample(0), 64) << qPrintable(path);

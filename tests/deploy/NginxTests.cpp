@@ -236,7 +236,7 @@ protected:
         {
             if (!folder.isValid())
                 return QStringLiteral("no temporary folder");
-            if (const QString fault = MakeCertificates(); !fault.isEmpty())
+            if (QString fault = MakeCertificates(); !fault.isEmpty())
                 return fault;
 
             const quint16 backendPort =

@@ -138,20 +138,24 @@ TEST(Lifecycle, PersistentObjectsOutliveSceneLoads)
 
 TEST(Lifecycle, InstallersRunAtTheirLoadPointsInOrder)
 {
-    static Journal* journal = nullptr;
-    Journal entries;
-    journal = &entries;
+    // An installer is a plain function, so it writes to its runtime's statics.
+    struct Installed
+    {
+        Journal journal;
+    };
     const Installer installers[] = {
         {LoadPoint::AfterSceneLoad, "after",
-         [](Runtime& r) { journal->push_back("after:" + r.ActiveScene().Name().toStdString()); }},
+         [](Runtime& r) { r.Statics<Installed>().journal.push_back("after:" + r.ActiveScene().Name().toStdString()); }},
         {LoadPoint::BeforeSceneLoad, "before",
-         [](Runtime& r) { journal->push_back("before:" + r.ActiveScene().Name().toStdString()); }},
-        {LoadPoint::SubsystemRegistration, "first", [](Runtime&) { journal->push_back("first"); }},
+         [](Runtime& r) {
+             r.Statics<Installed>().journal.push_back("before:" + r.ActiveScene().Name().toStdString());
+         }},
+        {LoadPoint::SubsystemRegistration, "first",
+         [](Runtime& r) { r.Statics<Installed>().journal.push_back("first"); }},
     };
     TestDevice device;
     device.Runtime().Start(installers, "GameScene");
-    EXPECT_EQ(entries, (Journal{"first", "before:", "after:GameScene"}));
-    journal = nullptr;
+    EXPECT_EQ(device.Runtime().Statics<Installed>().journal, (Journal{"first", "before:", "after:GameScene"}));
 }
 
 TEST(Lifecycle, EachRuntimeKeepsItsOwnStatics)

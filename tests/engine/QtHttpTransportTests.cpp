@@ -262,6 +262,7 @@ TEST(QtHttpTransport, DestroyingTheTransportWithExchangesInFlightIsSafe)
     auto transport = std::make_unique<QtHttpTransport>();
     Outcome outcome;
     std::vector<std::unique_ptr<HttpExchange>> exchanges;
+    exchanges.reserve(3);
     for (int index = 0; index < 3; ++index)
         exchanges.push_back(transport->Send(Get(server.Url()), outcome.Done()));
     ASSERT_TRUE(RunEventsUntil([&] { return server.Requests().size() == 3; }, 5s));

@@ -182,12 +182,16 @@ TEST_F(RoutineTest, AnOwnerDestroyedInMidRequestDropsTheRequestAndItsReply)
     EXPECT_EQ(journal, (Journal{"guard"}));
 }
 
-TEST_F(RoutineTest, NoRoutineStartsOnAnInactiveObject)
+TEST_F(RoutineTest, NoRoutineStartsOnAnInactiveObjectNorWithoutOne)
 {
     object.SetActive(false);
     const RoutineRef ref = host.StartRoutine(FinishAtOnce(&journal));
     EXPECT_TRUE(journal.empty());
     EXPECT_FALSE(ref.IsRunning());
+
+    Host detached; // on no object yet, as in its own constructor
+    EXPECT_FALSE(detached.StartRoutine(FinishAtOnce(&journal)).IsRunning());
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST(Events, AHandlerHasAnIdentitySoRemoveThenAddNeverDoublesIt)

@@ -151,7 +151,7 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFileBehind)
     ASSERT_TRUE(settings.Save());
     const QByteArray before = Contents(Settings::FileName);
 
-    settings.SetString("tarneeb.last_table_backup_payload", QString(64 * 1024, 'b'));
+    settings.SetString("tarneeb.last_table_backup_payload", QString(qsizetype{64} * 1024, 'b'));
     bool saved = true;
     {
         const FileSizeLimit limit(4096);

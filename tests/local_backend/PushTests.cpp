@@ -69,7 +69,7 @@ public: // the cases below call in
     {
         const Reply reply = Call("GET", QStringLiteral("/api/push/in-app?after=%1").arg(after), player.token);
         EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
-        const QJsonObject inbox = Body(reply);
+        QJsonObject inbox = Body(reply);
         EXPECT_TRUE(inbox[u"ok"].toBool());
         return inbox;
     }
@@ -77,7 +77,7 @@ public: // the cases below call in
     static std::vector<qint64> Ids(const QJsonObject& inbox)
     {
         std::vector<qint64> ids;
-        for (const QJsonValue& item : inbox[u"items"].toArray())
+        for (const QJsonValue item : inbox[u"items"].toArray())
             ids.push_back(item[u"id"].toInteger());
         return ids;
     }
@@ -86,7 +86,7 @@ public: // the cases below call in
     QStringList Types(const Account& player)
     {
         QStringList types;
-        for (const QJsonValue& item : Inbox(player)[u"items"].toArray())
+        for (const QJsonValue item : Inbox(player)[u"items"].toArray())
             types << item[u"type"].toString();
         return types;
     }
@@ -183,7 +183,7 @@ TEST_F(PushTest, TheInboxListsThePlayersOwnNoticesAfterTheIdInAscendingOrder)
     EXPECT_EQ(QDateTime::fromString(item[u"created_at"].toString(), Qt::ISODateWithMs), now);
     EXPECT_EQ(item[u"created_at"].toString(), "2026-12-29T06:41:05.000Z");
     QStringList pushIds;
-    for (const QJsonValue& each : all[u"items"].toArray())
+    for (const QJsonValue each : all[u"items"].toArray())
         pushIds << each[u"push_id"].toString();
     pushIds << Inbox(players[1])[u"items"][0][u"push_id"].toString();
     pushIds.removeDuplicates();

@@ -58,7 +58,7 @@ protected:
     {
         Request request{.method = method, .target = target, .headers = {}, .body = method == "GET" ? "" : body};
         request.headers.emplace_back("Authorization", "Bearer " + token.toLatin1());
-        const Reply reply = backend->Handle(request);
+        Reply reply = backend->Handle(request);
         EXPECT_FALSE(reply.body.contains("null")) << target.toStdString() << " " << reply.body.toStdString();
         EXPECT_TRUE(QJsonDocument::fromJson(reply.body).isObject()) << target.toStdString();
         EXPECT_EQ(backend->AuditLedger(), std::vector<QString>()) << target.toStdString();
@@ -93,6 +93,7 @@ protected:
     std::vector<Account> Players(int n)
     {
         std::vector<Account> players;
+        players.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i)
             players.push_back(Register(QStringLiteral("player%1").arg(i), QStringLiteral("device-%1").arg(i)));
         return players;

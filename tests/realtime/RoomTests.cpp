@@ -3,6 +3,8 @@
 #include "realtime/RelayLink.h"
 #include "realtime/SessionFixture.h"
 
+#include <gmock/gmock.h>
+
 namespace Velkaro::Testing
 {
 namespace

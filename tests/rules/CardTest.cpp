@@ -21,6 +21,7 @@ DeckKey KeyOf(std::uint8_t fill)
 std::vector<int> Ids(const std::vector<TarneebCard>& deck)
 {
     std::vector<int> ids;
+    ids.reserve(deck.size());
     for (const TarneebCard card : deck)
         ids.push_back(card.Id());
     return ids;
@@ -94,7 +95,7 @@ TEST(Deck, DrawsAreUniform)
     for (int i = 0; i < Draws; ++i)
         ++counts[std::size_t(random.Next(3))];
     for (const int count : counts)
-        EXPECT_NEAR(count, Draws / 3, 1500);
+        EXPECT_NEAR(count, Draws / 3.0, 1500);
     EXPECT_EQ(random.Next(1), 0);
     EXPECT_EQ(random.Next(0), 0);
 }
@@ -107,7 +108,7 @@ TEST(Deck, EveryPositionTakesEveryCard)
     for (int seed = 0; seed < Decks; ++seed)
         ++firstCards[std::size_t(TarneebDeck::CreateShuffled(seed, KeyOf(5)).front().Id())];
     for (const int count : firstCards)
-        EXPECT_NEAR(count, Decks / DeckSize, 160);
+        EXPECT_NEAR(count, double(Decks) / DeckSize, 160);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "table/snapshot/TableAuthorityMigrationBackupDto.h"
 #include "table/snapshot/TableAuthoritySnapshotDto.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -3,6 +3,8 @@
 #include "backend/AvatarNetworkKey.h"
 #include "table/snapshot/TableAuthoritySnapshotDto.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace Velkaro::OstrelTable

@@ -71,13 +71,14 @@ void Finish(std::vector<float>& samples, float peak)
     for (const float s : samples)
         loudest = std::max(loudest, std::abs(s));
     const std::size_t fade = std::min<std::size_t>(samples.size() / 4, SampleRate * 6 / 1000);
+    const std::size_t rise = fade / 3;
     for (std::size_t i = 0; i < samples.size(); ++i)
     {
         double gain = loudest > 0 ? peak / loudest : 0;
-        if (i < fade / 3)
-            gain *= double(i) / (fade / 3);
+        if (i < rise)
+            gain *= double(i) / double(rise);
         if (samples.size() - 1 - i < fade)
-            gain *= double(samples.size() - 1 - i) / fade;
+            gain *= double(samples.size() - 1 - i) / double(fade);
         samples[i] = float(samples[i] * gain);
     }
 }

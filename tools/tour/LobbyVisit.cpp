@@ -93,7 +93,7 @@ LobbyVisit::LobbyVisit(Engine::Runtime& runtime, ScreenDriver& screen, TourLog& 
         {QStringLiteral("deposit-credited"), [this](const ScreenView&) { Tap(u"usdtCashSubmitButton"); },
          [](const ScreenView& view) { return view.IsShown(u"UI_WalletResultPopup"); },
          [this](const ScreenView& view) {
-             const QString message = view.TextUnder(u"UI_WalletResultPopup", u"Message");
+             QString message = view.TextUnder(u"UI_WalletResultPopup", u"Message");
              if (message != Credited)
                  _log.Fault(QStringLiteral("the deposit was not credited: ") + message);
              return message;

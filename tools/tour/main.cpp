@@ -181,7 +181,7 @@ int RunTour(QGuiApplication& application, const Options& options)
     const TablePlayerCounts& counts = road.Player().Counts();
     Print(QStringLiteral("done in %1 s: %2 deals; %3 bids, %4 trumps, %5 contracts; %6 cards tapped and %7 dragged; "
                          "%8 dimmed tap ignored; %9 seats taken back; %10 cards came back; %11 screenshots in %12")
-              .arg(took.elapsed() / 1000.0, 0, 'f', 1)
+              .arg(double(took.elapsed()) / 1000.0, 0, 'f', 1)
               .arg(road.Deals())
               .arg(counts.bids)
               .arg(counts.trumps)

@@ -114,7 +114,7 @@ double Scheduler::NextDueIn() const
         const double gameNow = _clock.Time() + (realNow - _clock.FrameRealTime()) * _clock.TimeScale();
         next = std::min(next, (game->due - gameNow) / _clock.TimeScale());
     }
-    return next == Never ? Never : std::max(0.0, next);
+    return std::max(0.0, next); // Never stays Never
 }
 
 } // namespace Velkaro::Engine

@@ -56,6 +56,7 @@ private:
         int timeline; // 0 next frame, 1 game, 2 real
         double due;
         Id id;
+        // NOLINTNEXTLINE(modernize-use-nullptr): the check takes the 0 of a defaulted comparison for a pointer
         auto operator<=>(const Key&) const = default;
     };
 

@@ -19,7 +19,7 @@ class QtHttpTransport final : public HttpTransport
 public:
     struct Options
     {
-        qint64 maxReplyBytes = 16 * 1024 * 1024;
+        qint64 maxReplyBytes = qint64{16} * 1024 * 1024;
         int maxRedirects = 5;
     };
 

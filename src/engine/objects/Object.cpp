@@ -37,10 +37,12 @@ bool Component::IsActiveAndEnabled() const
 
 RoutineRef Component::StartRoutine(Routine routine)
 {
-    if (!_object || _destroyRequested || !_object->ActiveInHierarchy())
+    // A component not yet on an object (still in its constructor, say) has no runtime to run on.
+    if (!_object)
+        return {};
+    if (_destroyRequested || !_object->ActiveInHierarchy())
     {
-        GetRuntime().GetLog().Warning("[Routine] A routine cannot start on the inactive object {0}.",
-                                      _object ? _object->Name() : QString());
+        GetRuntime().GetLog().Warning("[Routine] A routine cannot start on the inactive object {0}.", _object->Name());
         return {};
     }
     if (!_routines)

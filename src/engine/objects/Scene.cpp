@@ -82,6 +82,7 @@ std::vector<Object*> Scene::FindAll(QStringView name, NameRule rule, bool includ
     }
     std::ranges::sort(found, [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Object*> objects;
+    objects.reserve(found.size());
     for (const auto& [path, object] : found)
         objects.push_back(object);
     return objects;

@@ -15,7 +15,7 @@ namespace
 {
 
 constexpr QByteArrayView Magic = "VKP1";
-constexpr qint64 MaxDataBytes = 1024 * 1024;
+constexpr qint64 MaxDataBytes = qint64{1024} * 1024;
 constexpr qsizetype HeaderBytes = Magic.size() + crypto_secretbox_NONCEBYTES;
 
 const unsigned char* Bytes(const QByteArray& bytes)

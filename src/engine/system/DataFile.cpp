@@ -24,7 +24,7 @@ DataFileContent ReadDataFile(const QString& path, qint64 maxBytes)
         return {Status::Unreadable, {}, QStringLiteral("Larger than %1 bytes").arg(maxBytes)};
     // What the file holds, and a byte more to see it grow past the limit meanwhile. Read in pieces: a
     // read of the whole limit would first make room for all of it.
-    constexpr qint64 PieceBytes = 64 * 1024;
+    constexpr qint64 PieceBytes = qint64{64} * 1024;
     QByteArray bytes;
     bytes.reserve(qsizetype(std::min(file.size(), maxBytes) + 1));
     while (bytes.size() <= maxBytes)

@@ -14,7 +14,7 @@ namespace Velkaro::Engine
 namespace
 {
 
-constexpr int IdentifierBytes = 16;
+constexpr qsizetype IdentifierBytes = 16;
 
 bool IsIdentifier(QByteArrayView text)
 {

@@ -129,7 +129,7 @@ std::optional<RoomAddress> ParseRelayPath(QStringView path)
     if (rest.isEmpty() || rest.contains(u'/') || rest.contains(u'?') || rest.contains(u'#'))
         return std::nullopt;
     const QByteArray encoded = rest.toLatin1();
-    if (encoded.size() > 3 * MaxRoomNameBytes)
+    if (encoded.size() > qsizetype{3} * MaxRoomNameBytes)
         return std::nullopt;
     const QByteArray decoded = QByteArray::fromPercentEncoding(encoded);
     if (decoded.size() > MaxRoomNameBytes)

@@ -70,12 +70,10 @@ void SearchingTableSpinnerUI::Bind()
     Engine::Runtime& runtime = GetRuntime();
     if (!searchingTablePanel)
     {
-        if (IsPanelName(GetObject().Name()))
-            searchingTablePanel = &GetObject();
-        else if (Engine::Object* found = FindActiveFirst(runtime, {u"SearchingTablePanel", u"SearchingTablePanelfree"}))
-            searchingTablePanel = found;
-        else
-            searchingTablePanel = &GetObject();
+        Engine::Object* found = IsPanelName(GetObject().Name())
+                                    ? nullptr
+                                    : FindActiveFirst(runtime, {u"SearchingTablePanel", u"SearchingTablePanelfree"});
+        searchingTablePanel = found ? found : &GetObject();
     }
     if (!searchingTableSpinnerImage && searchingTablePanel)
         searchingTableSpinnerImage = FindSpinnerImage(*searchingTablePanel);

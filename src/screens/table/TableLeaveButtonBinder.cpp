@@ -286,10 +286,10 @@ QString TableLeaveButtonBinder::ResolveCurrentTableKey(Engine::Runtime& runtime)
 {
     const OstrelTableSession* session = OstrelTableSession::Instance(runtime);
     const Realtime::NetworkSession* runner = session ? session->Runner() : nullptr;
-    const QString sessionName = runner ? runner->SessionName() : QString();
+    QString sessionName = runner ? runner->SessionName() : QString();
     if (TableSceneObjects::IsHeadlessTableKey(sessionName))
         return sessionName;
-    const QString tableId = session && session->State() ? session->State()->tableId : QString();
+    QString tableId = session && session->State() ? session->State()->tableId : QString();
     if (TableSceneObjects::IsHeadlessTableKey(tableId))
         return tableId;
     return tableId.trimmed().isEmpty() ? sessionName : tableId;

@@ -81,8 +81,6 @@ public:
     void HideConfirm();
     void LeaveTable();
 
-    bool IsLeaving() const { return _isLeaving; }
-
 protected:
     void Awake() override { Bind(); }
     void OnDestroy() override { Unbind(); }

@@ -52,6 +52,7 @@ std::vector<TableStandings::Row> TableStandings::Ranking(const Table::LocalTable
                                                          const OstrelTable::TarneebGameState& game)
 {
     std::vector<Row> rows;
+    rows.reserve(4);
     for (int seat = 0; seat < 4; ++seat)
         rows.push_back(Row{seat, game.GetScore(seat), SeatName(state, seat), seat == game.winningSeat});
     std::ranges::sort(rows, [](const Row& a, const Row& b) {

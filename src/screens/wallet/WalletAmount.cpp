@@ -1,5 +1,7 @@
 #include "screens/wallet/WalletAmount.h"
 
+#include <QList>
+
 namespace Velkaro::UI
 {
 

@@ -24,6 +24,7 @@ struct WalletAmount
     // ASCII, at most two decimals, no trailing zeros: 10, 12.5, 7.13.
     QString WireText() const;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check takes the 0 of a defaulted comparison for a pointer
     auto operator<=>(const WalletAmount&) const = default;
 };
 

@@ -43,7 +43,7 @@ QString ReadTyped(Engine::Object* object)
     if (!object)
         return {};
     if (const InputField* field = FieldOf(object))
-        if (const QString typed = field->Text().trimmed(); !typed.isEmpty())
+        if (QString typed = field->Text().trimmed(); !typed.isEmpty())
             return typed;
     return FirstTypedText(*object);
 }

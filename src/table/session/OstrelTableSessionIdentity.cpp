@@ -169,12 +169,12 @@ void OstrelTableSession::SetKnownPlayerIdentity(Realtime::PlayerRef player, QStr
 QString OstrelTableSession::ResolveUserId(Realtime::PlayerRef player) const
 {
     if (IsLocalPlayer(player))
-        if (const QString local = LocalUserId(); !IsBlank(local))
+        if (QString local = LocalUserId(); !IsBlank(local))
             return local;
-    if (const QString known = ValueOrEmpty(_playerUserIds, player.id); !IsBlank(known))
+    if (QString known = ValueOrEmpty(_playerUserIds, player.id); !IsBlank(known))
         return known;
     if (_runner && player.IsRealPlayer())
-        if (const QString verified = _runner->GetPlayerUserId(player); !IsBlank(verified))
+        if (QString verified = _runner->GetPlayerUserId(player); !IsBlank(verified))
             return verified;
     return QStringLiteral("");
 }
@@ -191,11 +191,11 @@ QString OstrelTableSession::ResolveDisplayName(Realtime::PlayerRef player) const
     if (IsLocalPlayer(player))
         if (const App::GameSession* account = App::GameSession::Instance(GetRuntime()))
         {
-            const QString name = IsBlank(account->DisplayName()) ? account->Username() : account->DisplayName();
+            QString name = IsBlank(account->DisplayName()) ? account->Username() : account->DisplayName();
             if (!IsBlank(name))
                 return name;
         }
-    if (const QString known = ValueOrEmpty(_playerNames, player.id); !IsBlank(known))
+    if (QString known = ValueOrEmpty(_playerNames, player.id); !IsBlank(known))
         return known;
     const auto& names = StaticsOf(GetRuntime()).officialNameByUserId;
     if (const auto official = names.find(ResolveUserId(player)); official != names.end() && !IsBlank(official->second))

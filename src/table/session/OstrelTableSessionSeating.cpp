@@ -128,6 +128,7 @@ void OstrelTableSession::BuildSeatsFromActivePlayers()
     log.Info("[OstrelTableSession] Building seats from ActivePlayers={0}, Local={1}", int(players.size()), local.id);
 
     std::vector<TableSeatState> seats;
+    seats.reserve(SeatCount);
     for (int index = 0; index < SeatCount; ++index)
         seats.push_back(PreservedOrEmptySeat(index));
     for (const Realtime::PlayerRef player : players)

@@ -4,6 +4,7 @@
 #include "table/snapshot/TableAuthoritySnapshotDto.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace Velkaro::OstrelTable
 {

@@ -15,6 +15,7 @@ TarneebTableSnapshot TarneebTableSnapshot::From(const Table::LocalTableState* ta
     }
     if (gameState)
     {
+        // NOLINTNEXTLINE(cppcoreguidelines-slicing): the snapshot takes the public part alone
         static_cast<TarneebPublicState&>(snapshot) = *gameState;
         for (int seat = 0; seat < SeatCount; ++seat)
             snapshot.handCount[std::size_t(seat)] = gameState->GetCardCount(seat);
@@ -27,6 +28,7 @@ std::optional<TarneebGameState> TarneebTableSnapshot::ToGameState() const
     if (!isDealt)
         return std::nullopt;
     TarneebGameState state;
+    // NOLINTNEXTLINE(cppcoreguidelines-slicing): the state takes the public part alone
     static_cast<TarneebPublicState&>(state) = *this;
     state.tableId = tableId.toStdString();
     state.handCounts = handCount;

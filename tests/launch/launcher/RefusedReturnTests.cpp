@@ -13,7 +13,6 @@ namespace Velkaro::Testing
 namespace
 {
 
-using OstrelTable::OstrelTableLauncher;
 using OstrelTable::TarneebGameMode;
 
 class RefusedReturn : public LauncherTest

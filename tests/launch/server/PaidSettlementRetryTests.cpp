@@ -15,7 +15,6 @@ namespace
 
 using Host = OstrelTable::DedicatedTrixComplexServerBootstrap;
 using OstrelTable::GamePhase;
-using OstrelTable::OstrelTableSession;
 using OstrelTable::TableAuthorityState;
 using namespace Qt::StringLiterals;
 

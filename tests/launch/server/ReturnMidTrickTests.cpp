@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 namespace Velkaro::Testing
 {
@@ -40,16 +42,26 @@ protected:
                    game->PlayedTrickCardCount() <= 2 && OstrelTable::IsValidSeat(game->currentTurnSeat);
         };
         EXPECT_TRUE(world.RunUntil(midTrick, 600));
-        return Game() ? Game()->currentTurnSeat : OstrelTable::NoSeat;
+        const OstrelTable::TarneebGameState* game = Game();
+        return game ? game->currentTurnSeat : OstrelTable::NoSeat;
     }
     SignedInPlayer& PlayerAt(int seat)
     {
-        return *std::ranges::find_if(
-            players, [&](const SignedInPlayer& player) { return SessionOf(player).State()->localSeatIndex == seat; });
+        const auto player = std::ranges::find_if(players, [&](const SignedInPlayer& candidate) {
+            const auto* state = SessionOf(candidate).State();
+            return state && state->localSeatIndex == seat;
+        });
+        if (player == players.end())
+            throw std::runtime_error("no player sits at seat " + std::to_string(seat));
+        return *player;
     }
     const TableSeatState& SeatAt(int seat) const
     {
-        return *std::ranges::find(Snapshot()->seats, seat, &TableSeatState::seatIndex);
+        const auto& seats = Snapshot()->seats;
+        const auto found = std::ranges::find(seats, seat, &TableSeatState::seatIndex);
+        if (found == seats.end())
+            throw std::runtime_error("the snapshot has no seat " + std::to_string(seat));
+        return *found;
     }
     static std::vector<int> Sorted(std::vector<int> ids)
     {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace Velkaro::Testing
@@ -112,9 +113,8 @@ TablePerson::Moment TablePerson::WhatIsAsked() const
              (game.IsPhase(GamePhase::Bidding) || game.IsPhase(GamePhase::ClassicBidding)) &&
              MaskOf(hand) != _shownHand)
         ask = Ask::ShowHand;
-    else if (game.IsPhase(GamePhase::Bidding) && game.GetBid(seat) < 0)
-        ask = Ask::Bid;
-    else if (game.IsPhase(GamePhase::ClassicBidding) && myTurn && !game.HasClassicPassed(seat))
+    else if ((game.IsPhase(GamePhase::Bidding) && game.GetBid(seat) < 0) ||
+             (game.IsPhase(GamePhase::ClassicBidding) && myTurn && !game.HasClassicPassed(seat)))
         ask = Ask::Bid;
     else if (game.IsWaitingForClassicTrumpSuit() && myTurn)
         ask = Ask::Trump;
@@ -176,7 +176,7 @@ void TablePerson::Bid()
         return;
     }
     worth += std::max(0, suitLengths[std::size_t(TarneebGameState::FixedTrumpSuit)] - 3);
-    session.RequestBid(std::clamp(int(worth + 0.5), int(TarneebGameState::MinBid), 7));
+    session.RequestBid(std::clamp(int(std::lround(worth)), int(TarneebGameState::MinBid), 7));
 }
 
 // The suit it holds most of.

@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <gmock/gmock.h>
+
 #include <deque>
 
 namespace Velkaro::Testing

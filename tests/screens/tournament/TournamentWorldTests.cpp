@@ -6,6 +6,7 @@
 #include "account/GameSession.h"
 #include "app/Installers.h"
 #include "backend/BackendClient.h"
+#include "launch/OstrelTableLauncher.h"
 #include "screens/table/TournamentTableProgressUI.h"
 #include "support/realtime/World.h"
 #include "support/ui/ScreenDriver.h"
@@ -260,6 +261,55 @@ TEST_F(TournamentWorld, SixteenPlayersPlayThroughThePreliminariesAndTheFinalToTh
     EXPECT_TRUE(out->Session().LastRoomName().isEmpty());
     EXPECT_FALSE(UI::TournamentTableProgressUI::IsWinnerWaiting(out->Runtime()));
     out->screen->Screenshot(Shot(QStringLiteral("eliminated-lobby")));
+}
+
+// A player who leaves its preliminary for good hands its seat to a bot, which keeps it: the table turns
+// every return away. The backend is not told of the leave, so the lobby still sees the match playing and
+// sends the player there. Each return reloads the table scene, whose view would try again at once, and
+// every join and leave makes the table's other clients answer, until the relay closes their links for
+// flooding. After a few refusals the device stays in the lobby.
+TEST_F(TournamentWorld, APlayerWhoLeftItsPreliminaryIsNotSentBackToItForEver)
+{
+    Player& nadia = AddPlayer(QStringLiteral("nadia"), true);
+    nadia.Runtime().GetLog().SetFilter(Engine::LogLevel::Info);
+    int joins = 0;
+    nadia.Runtime().GetLog().AddSink([&joins](const Engine::LogLine& line) {
+        if (line.text.startsWith(u"[NetworkSession] Starting. Mode=client"))
+            ++joins;
+    });
+    auto& client = Backend::BackendClient::Ensure(nadia.Runtime());
+    bool registered = false;
+    client.StartRoutine(client.JoinTournament(
+        nadia.Session().AccessToken(), [&](Backend::TournamentStateResponseDto) { registered = true; },
+        [](QString error) { ADD_FAILURE() << error.toStdString(); }));
+    ASSERT_TRUE(world.RunUntil([&] { return registered; }, 10));
+
+    // House accounts fill the field; the lobby takes her to her preliminary, where the cards are dealt.
+    const auto dealtToHer = [&] {
+        const auto* table = OstrelTable::OstrelTableSession::Instance(nadia.Runtime());
+        return nadia.InScene(u"GameTableScene") && table && table->State() && table->State()->localSeatIndex >= 0 &&
+               table->GameState() && table->GameState()->isDealt;
+    };
+    ASSERT_TRUE(world.RunUntil(dealtToHer, 240));
+    const QString preliminary = nadia.Session().LastRoomName();
+
+    world.RunFor(3);
+    nadia.screen->Screenshot(Shot(QStringLiteral("dbg1")));
+    ASSERT_TRUE(nadia.screen->Tap(u"UI_LeaveTableConfirmPanel"));
+    world.RunFor(0.1);
+    nadia.screen->Screenshot(Shot(QStringLiteral("dbg2")));
+    ASSERT_TRUE(nadia.screen->Tap(u"UI_LeaveTableYesButton"));
+    ASSERT_TRUE(world.RunUntil([&] { return nadia.InScene(u"MainMenuScene"); }, 10));
+    const int joinsBefore = joins;
+
+    world.RunFor(120);
+    const auto state = StateOf(nadia);
+    ASSERT_TRUE(state && state->match);
+    ASSERT_EQ(state->match->roomName, preliminary) << "the preliminary ended too soon to show anything";
+    EXPECT_LE(joins - joinsBefore, OstrelTable::OstrelTableLauncher::RefusalsBeforeLeaving + 1);
+    EXPECT_TRUE(nadia.InScene(u"MainMenuScene"));
+    EXPECT_TRUE(nadia.Session().LastRoomName().isEmpty());
+    nadia.screen->Screenshot(Shot(QStringLiteral("left-preliminary-lobby")));
 }
 
 } // namespace

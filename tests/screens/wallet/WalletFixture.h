@@ -67,7 +67,7 @@ protected:
     QString AwaitPopup()
     {
         world.RunUntil([&] { return PopupShown(); }, 30);
-        const QString message = PopupMessage();
+        QString message = PopupMessage();
         if (PopupShown())
             Tap(u"BTN_WalletResultClose");
         return message;

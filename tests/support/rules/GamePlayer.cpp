@@ -37,7 +37,7 @@ GamePlayer::GamePlayer(TarneebGameMode mode, ChoicePolicy policy, std::uint32_t 
     : _mode(mode), _policy(policy), _random(std::int32_t(seed), DeckKey{}), _nextSeed(int(seed))
 {
     for (std::size_t i = 0; i < _key.size(); ++i)
-        _key[i] = std::uint8_t(seed * 31 + i);
+        _key[i] = std::uint8_t(seed * 31 + std::uint32_t(i));
 }
 
 GameRecord GamePlayer::PlayToEnd(const StepObserver& observer, int maxDeals)

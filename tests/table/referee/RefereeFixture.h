@@ -101,6 +101,7 @@ protected:
     void DealToBots(TarneebGameMode mode)
     {
         std::vector<TableSeatState> seats;
+        seats.reserve(SeatCount);
         for (int seat = 0; seat < SeatCount; ++seat)
             seats.push_back({.seatIndex = seat,
                              .displayName = TableAuthorityState::GetBotNameForSeat(seat),

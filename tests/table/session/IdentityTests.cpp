@@ -6,8 +6,6 @@ namespace Velkaro::Testing
 namespace
 {
 
-using Backend::TableMonitorPlayerDto;
-
 class IdentityTest : public TableSessionTest
 {
 };

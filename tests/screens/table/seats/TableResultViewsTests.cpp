@@ -210,7 +210,7 @@ TEST(TableWalletBalanceRates, ARateAbove500IsReadWithoutItsExtraZerosHalvesToEve
     // Pounds of a large balance leave 32 bits and still show whole, with separators.
     EXPECT_EQ(UI::TableWalletBalanceUI::FormatPounds(QStringLiteral("{0:n0} nsp"), qint64(20'000'000) * 135),
               QStringLiteral("2,700,000,000 nsp"));
-    EXPECT_EQ(UI::TableWalletBalanceUI::FormatPounds(QStringLiteral("{0:n0} nsp"), 12 * 135),
+    EXPECT_EQ(UI::TableWalletBalanceUI::FormatPounds(QStringLiteral("{0:n0} nsp"), qint64(12) * 135),
               QStringLiteral("1,620 nsp"));
 }
 

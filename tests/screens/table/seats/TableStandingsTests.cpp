@@ -48,6 +48,7 @@ Table::LocalTableState TableOf(const char* occupants, int localSeat = 0)
 std::vector<int> SeatsOf(const std::vector<TableStandings::Row>& rows)
 {
     std::vector<int> seats;
+    seats.reserve(rows.size());
     for (const auto& row : rows)
         seats.push_back(row.seatIndex);
     return seats;
