@@ -83,6 +83,83 @@ std::vector<TableBooks> ReadTables(World& world, const QString& where)
     return tables;
 }
 
+// A tournament's row, its pot and the transfers that name it.
+struct TournamentBooks
+{
+    qint64 id = 0;
+    QString key;
+    QString status;
+    qint64 prizeAmount = 0;
+    QString winnerUserId;
+    qint64 potBalance = 0;
+    qint64 feesHeld = 0; // the fees of its participants, as they were paid
+    int prizes = 0;
+    int cancelRefunds = 0;
+
+    QString Reference() const { return u"tournament:"_s + key; }
+};
+
+std::vector<TournamentBooks> ReadTournaments(LocalBackend::Store& store)
+{
+    std::vector<TournamentBooks> tournaments;
+    QSqlQuery rows = store.Run(u"SELECT t.id, t.tournament_key, t.status, t.prize_amount, t.winner_user_id, "
+                               "COALESCE((SELECT balance FROM ledger_accounts WHERE id = t.pot_account_id), 0), "
+                               "(SELECT COALESCE(SUM(fee_paid), 0) FROM tournament_participants WHERE "
+                               "tournament_id = t.id) FROM tournaments t ORDER BY t.id"_s);
+    while (rows.next())
+        tournaments.push_back({.id = rows.value(0).toLongLong(),
+                               .key = rows.value(1).toString(),
+                               .status = rows.value(2).toString(),
+                               .prizeAmount = rows.value(3).toLongLong(),
+                               .winnerUserId = rows.value(4).toString(),
+                               .potBalance = rows.value(5).toLongLong(),
+                               .feesHeld = rows.value(6).toLongLong()});
+    for (TournamentBooks& tournament : tournaments)
+    {
+        QSqlQuery kinds = store.Run(u"SELECT kind, COUNT(*) FROM ledger_transfers WHERE reference = ? GROUP BY kind"_s,
+                                    {tournament.Reference()});
+        while (kinds.next())
+        {
+            const QString kind = kinds.value(0).toString();
+            if (kind == u"tournament_prize")
+                tournament.prizes = kinds.value(1).toInt();
+            else if (kind == u"tournament_cancel_refund")
+                tournament.cancelRefunds = kinds.value(1).toInt();
+        }
+    }
+    return tournaments;
+}
+
+// What each player's wallet gained or lost through the tournament's transfers, and what it should have:
+// its fee out while the tournament holds it, back after a cancel, and the prize in for the winner.
+void CheckTournamentWallets(LocalBackend::Store& store, const TournamentBooks& tournament, QStringList& failures)
+{
+    std::map<qint64, qint64> expected;
+    QSqlQuery fees = store.Run(
+        u"SELECT user_id, fee_paid FROM tournament_participants WHERE tournament_id = ? AND user_id IS NOT NULL"_s,
+        {tournament.id});
+    while (fees.next())
+        expected[fees.value(0).toLongLong()] = tournament.status == u"CANCELLED" ? 0 : -fees.value(1).toLongLong();
+    bool wonByPlayer = false; // else by a house account
+    const qint64 winner = tournament.winnerUserId.toLongLong(&wonByPlayer);
+    if (tournament.status == u"FINISHED" && wonByPlayer)
+        expected[winner] += tournament.prizeAmount;
+    std::map<qint64, qint64> moved;
+    QSqlQuery nets = store.Run(u"SELECT a.user_id, SUM(e.amount) FROM ledger_entries e JOIN ledger_transfers x ON "
+                               "x.id = e.transfer_id JOIN ledger_accounts a ON a.id = e.account_id WHERE "
+                               "x.reference = ? AND a.kind = 'wallet' GROUP BY a.user_id"_s,
+                               {tournament.Reference()});
+    while (nets.next())
+        moved[nets.value(0).toLongLong()] = nets.value(1).toLongLong();
+    for (const auto& [user, amount] : moved)
+        expected.try_emplace(user, 0);
+    for (const auto& [user, amount] : expected)
+        if (const qint64 actual = moved.contains(user) ? moved.at(user) : 0; actual != amount)
+            failures.append(u"tournament %1 (%2): the wallet of user %3 moved %4 coins, not %5"_s.arg(
+                tournament.key, tournament.status, QString::number(user), QString::number(actual),
+                QString::number(amount)));
+}
+
 } // namespace
 
 void DealWatch::Watch(World& world)
@@ -96,7 +173,7 @@ void DealWatch::Watch(World& world)
         TableAuthorityState* referee = TableAuthorityState::Instance(server->Runtime());
         if (!referee)
             continue;
-        const QString key = it.key();
+        const QString& key = it.key();
         const Engine::Runtime* runtime = &server->Runtime();
         if (_watched[key] != referee || !referee->SnapshotChanged.Contains(Engine::HandlerId(this)))
         {
@@ -191,6 +268,8 @@ void CheckTablesEnded(World& world, QStringList& failures)
 {
     for (const QString& key : OpenTableKeys(world))
         failures.append(u"tables: %1 never ended"_s.arg(key));
+    for (const QString& key : OpenTournamentKeys(world))
+        failures.append(u"tables: tournament %1 never ended"_s.arg(key));
     const auto& servers = world.BackendTableServers();
     const std::vector<TableBooks> ended = ReadTables(world, u"WHERE t.status IN ('finished', 'cancelled')"_s);
     for (const TableBooks& table : ended)
@@ -223,6 +302,8 @@ void CheckPlayerScreen(const SimPlayer& player, World& world, bool afterLeaving,
         fail(u"is still at a table"_s);
         return;
     }
+    if (player.WaitsForTheFinal() && !OpenTournamentKeys(world).empty())
+        return;
     const QString room = player.RunningRoom();
     if (room.isEmpty())
     {
@@ -237,6 +318,53 @@ void CheckPlayerScreen(const SimPlayer& player, World& world, bool afterLeaving,
         fail(u"is at table %1, which has ended"_s.arg(room));
     else if (!player.HasSeat() && !player.LeftItsSeatByCheating())
         fail(u"is at table %1 without a seat"_s.arg(room));
+}
+
+void CheckTournaments(World& world, QStringList& failures)
+{
+    LocalBackend::Store store(world.EnableBackend().DataFolder());
+    for (const TournamentBooks& tournament : ReadTournaments(store))
+    {
+        const QString name = u"tournament %1 (%2)"_s.arg(tournament.key, tournament.status);
+        const bool finished = tournament.status == u"FINISHED";
+        const bool cancelled = tournament.status == u"CANCELLED";
+        const bool once = finished ? tournament.prizes == 1 && tournament.cancelRefunds == 0
+                          : cancelled
+                              ? tournament.prizes == 0 && tournament.cancelRefunds == (tournament.feesHeld > 0 ? 1 : 0)
+                              : tournament.prizes == 0 && tournament.cancelRefunds == 0;
+        if (!once)
+            failures.append(u"%1: paid its prize %2 and refunded its fees %3 times"_s.arg(name)
+                                .arg(tournament.prizes)
+                                .arg(tournament.cancelRefunds));
+        if (const qint64 held = finished || cancelled ? 0 : tournament.feesHeld; tournament.potBalance != held)
+            failures.append(u"%1: %2 coins in its pot, not %3"_s.arg(name).arg(tournament.potBalance).arg(held));
+        CheckTournamentWallets(store, tournament, failures);
+    }
+}
+
+std::vector<QString> OpenTournamentKeys(World& world)
+{
+    LocalBackend::Store store(world.EnableBackend().DataFolder());
+    std::vector<QString> keys;
+    QSqlQuery rows = store.Run(u"SELECT tournament_key FROM tournaments t WHERE status IN ('ROUND_ONE', 'FINAL') OR "
+                               "(status = 'REGISTRATION' AND EXISTS (SELECT 1 FROM tournament_participants p WHERE "
+                               "p.tournament_id = t.id)) ORDER BY id"_s);
+    while (rows.next())
+        keys.push_back(rows.value(0).toString());
+    return keys;
+}
+
+TournamentPart TournamentPartOf(World& world, const QString& userId)
+{
+    LocalBackend::Store store(world.EnableBackend().DataFolder());
+    const QVariant status = store.Value(
+        u"SELECT t.status FROM tournament_participants p JOIN tournaments t ON t.id = p.tournament_id WHERE "
+        "p.user_id = ? AND t.status IN ('REGISTRATION', 'ROUND_ONE', 'FINAL') AND p.status IN ('WAITING', "
+        "'ROUND_ONE', 'QUALIFIED', 'FINAL') ORDER BY p.id DESC LIMIT 1"_s,
+        {userId.toLongLong()});
+    if (!status.isValid())
+        return TournamentPart::None;
+    return status.toString() == u"REGISTRATION" ? TournamentPart::Registered : TournamentPart::Playing;
 }
 
 std::vector<QString> OpenTableKeys(World& world)

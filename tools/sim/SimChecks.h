@@ -45,14 +45,32 @@ void CheckLedger(World& world, QStringList& failures);
 // Each paid table is paid out or refunded at most once, once if it ended with coins in its pot, and its
 // pot is empty at the end.
 void CheckPaidTables(World& world, QStringList& failures);
-// No table of the backend is waiting or playing, and no table server of an ended table still runs.
+// No table of the backend is waiting or playing, no table server of an ended table still runs, and no
+// tournament is being played or holds registrations.
 void CheckTablesEnded(World& world, QStringList& failures);
 // In the lobby, or (before the players left) at a live table: a table scene with a seat, in a room whose
-// server runs, of a table that the backend has open. A searching panel shows only while a search runs.
+// server runs, of a table that the backend has open, or behind the qualified panel of a tournament still
+// in play. A searching panel shows only while a search runs.
 void CheckPlayerScreen(const SimPlayer& player, World& world, bool afterLeaving, QStringList& failures);
+
+// Each tournament that ended paid its prize once and refunded nothing, or, cancelled, gave every fee
+// back once: each player's wallet is short of its fee alone, the winner's holds the prize besides, and
+// after a cancel every wallet is whole. Its pot is empty, or holds the fees of those still registered.
+void CheckTournaments(World& world, QStringList& failures);
 
 // The backend's tables that are waiting or playing.
 std::vector<QString> OpenTableKeys(World& world);
+// The backend's tournaments that are being played, or that hold registrations.
+std::vector<QString> OpenTournamentKeys(World& world);
+// The player's part in a tournament that is not over: registered while it takes registrations, or in
+// play once it has started; none when it was never in one, left it, is out or it is over.
+enum class TournamentPart
+{
+    None,
+    Registered,
+    Playing,
+};
+TournamentPart TournamentPartOf(World& world, const QString& userId);
 // The operator asks the table's server to close the table.
 void QueueOperatorClose(World& world, const QString& tableKey);
 

@@ -9,6 +9,8 @@
 #include "launch/server/TablePerson.h"
 #include "screens/common/ScreensForLauncher.h"
 #include "screens/table/TableLeaveButtonBinder.h"
+#include "screens/table/TournamentTableProgressUI.h"
+#include "screens/tournament/TournamentLobbyUI.h"
 #include "table/referee/TableAuthorityState.h"
 #include "table/session/OstrelTableSession.h"
 
@@ -156,6 +158,9 @@ bool SimPlayer::Register()
 void SimPlayer::StartProgram()
 {
     Runtime().Start(App::ProgramInstallers(), QStringLiteral("MainMenuScene"));
+    // The program's own log filter has just been installed: a traced player keeps its information lines.
+    if (_logged)
+        Runtime().GetLog().SetFilter(Engine::LogLevel::Info);
     // A headless device draws no lobby: the searching panel is kept here instead.
     auto screens = std::make_unique<SimScreens>(Runtime());
     _screens = screens.get();
@@ -209,6 +214,24 @@ void SimPlayer::ForgetSavedTable()
     OstrelTableLauncher::EnsureLauncher(Runtime()).LeaveSavedTableFromLobby();
 }
 
+bool SimPlayer::EnterTournament()
+{
+    UI::TournamentLobbyUI* lobby = Runtime().ActiveScene().FindComponent<UI::TournamentLobbyUI>(true);
+    if (!lobby)
+        return false;
+    lobby->JoinTournament();
+    return true;
+}
+
+bool SimPlayer::LeaveTournament()
+{
+    UI::TournamentLobbyUI* lobby = Runtime().ActiveScene().FindComponent<UI::TournamentLobbyUI>(true);
+    if (!lobby)
+        return false;
+    lobby->LeaveTournament();
+    return true;
+}
+
 void SimPlayer::SetPaused(bool paused)
 {
     _paused = paused;
@@ -217,70 +240,103 @@ void SimPlayer::SetPaused(bool paused)
     Runtime().SetPaused(paused);
 }
 
-QString SimPlayer::Cheat(int kind)
+namespace
 {
-    OstrelTableSession* session = OstrelTableSession::Instance(Runtime());
-    TableAuthorityState* referee = TableAuthorityState::Instance(Runtime());
-    if (!session || !referee || !session->Runner() || !session->State() || !session->GameState())
-        return {};
-    const Realtime::PlayerRef local = session->Runner()->LocalPlayer();
-    const int seat = session->State()->localSeatIndex;
-    const auto& seats = session->State()->seats;
+
+// What a cheat works with: the table as the device sees it, and another seat's player when one sits there.
+struct CheatTable
+{
+    OstrelTableSession* session = nullptr;
+    TableAuthorityState* referee = nullptr;
+    Realtime::PlayerRef local;
+    int seat = -1;
     OstrelTable::CardSet hand;
-    for (const OstrelTable::TarneebCard& card : session->GetLocalHandCards())
-        hand.Add(card.Id());
-    // Another seat's player, when one sits there.
     Realtime::PlayerRef other;
     QString otherUser;
+};
+
+std::optional<CheatTable> LookAtTable(Engine::Runtime& runtime)
+{
+    CheatTable table{.session = OstrelTableSession::Instance(runtime),
+                     .referee = TableAuthorityState::Instance(runtime)};
+    if (!table.session || !table.referee || !table.session->Runner() || !table.session->State() ||
+        !table.session->GameState())
+        return std::nullopt;
+    table.local = table.session->Runner()->LocalPlayer();
+    table.seat = table.session->State()->localSeatIndex;
+    for (const OstrelTable::TarneebCard& card : table.session->GetLocalHandCards())
+        table.hand.Add(card.Id());
+    const auto& seats = table.session->State()->seats;
     for (int each = 0; each < OstrelTable::SeatCount; ++each)
-        if (each != seat && seats[std::size_t(each)].playerRefId > 0)
+        if (each != table.seat && seats[std::size_t(each)].playerRefId > 0)
         {
-            other = Realtime::PlayerRef{seats[std::size_t(each)].playerRefId};
-            otherUser = seats[std::size_t(each)].userId;
+            table.other = Realtime::PlayerRef{seats[std::size_t(each)].playerRefId};
+            table.otherUser = seats[std::size_t(each)].userId;
             break;
         }
-    switch (kind % 5)
-    {
-    case 0: {
-        for (int card = 0; card < 52; ++card)
-            if (!hand.Contains(card))
-            {
-                referee->RequestPlayCard(local, card);
-                return QStringLiteral("plays card %1, not in its hand").arg(card);
-            }
+    return table;
+}
+
+QString PlayCardNotInHand(const CheatTable& table)
+{
+    for (int card = 0; card < 52; ++card)
+        if (!table.hand.Contains(card))
+        {
+            table.referee->RequestPlayCard(table.local, card);
+            return QStringLiteral("plays card %1, not in its hand").arg(card);
+        }
+    return {};
+}
+
+QString PlayOutOfTurn(const CheatTable& table)
+{
+    if (table.session->IsLocalPlayersTurn() || table.hand.Empty())
         return {};
-    }
-    case 1: {
-        if (session->IsLocalPlayersTurn() || hand.Empty())
-            return {};
-        const int card = session->GetLocalHandCards().front().Id();
-        referee->RequestPlayCard(local, card);
-        return QStringLiteral("plays card %1 out of turn").arg(card);
-    }
-    case 2: {
-        if (other.IsNone())
-            return {};
-        referee->RequestPlayCard(other, hand.Empty() ? 0 : hand.Nth(0));
-        referee->RequestBid(other, 7);
-        return QStringLiteral("plays and bids for player %1").arg(other.id);
-    }
-    case 3: {
-        if (other.IsNone())
-            return {};
-        referee->RequestLeaveAsBot(other, otherUser, true);
+    const int card = table.session->GetLocalHandCards().front().Id();
+    table.referee->RequestPlayCard(table.local, card);
+    return QStringLiteral("plays card %1 out of turn").arg(card);
+}
+
+QString ActForAnother(const CheatTable& table)
+{
+    if (table.other.IsNone())
+        return {};
+    table.referee->RequestPlayCard(table.other, table.hand.Empty() ? 0 : table.hand.Nth(0));
+    table.referee->RequestBid(table.other, 7);
+    return QStringLiteral("plays and bids for player %1").arg(table.other.id);
+}
+
+QString LeaveForAnother(const CheatTable& table)
+{
+    if (table.other.IsNone())
+        return {};
+    table.referee->RequestLeaveAsBot(table.other, table.otherUser, true);
+    return QStringLiteral("leaves for player %1 (%2)").arg(table.other.id).arg(table.otherUser);
+}
+
+QString ClaimAnotherSeat(const CheatTable& table)
+{
+    const int target = (table.seat + 1) % OstrelTable::SeatCount;
+    const QString claimed = table.otherUser.isEmpty() ? QStringLiteral("forged-user") : table.otherUser;
+    table.referee->RequestReconnectPlayer(table.local, claimed, QStringLiteral("Intruder"), QString(), target);
+    return QStringLiteral("claims seat %1 as %2").arg(target).arg(claimed);
+}
+
+} // namespace
+
+QString SimPlayer::Cheat(int kind)
+{
+    const std::optional<CheatTable> table = LookAtTable(Runtime());
+    if (!table)
+        return {};
+    using Way = QString (*)(const CheatTable&);
+    static constexpr Way Ways[] = {PlayCardNotInHand, PlayOutOfTurn, ActForAnother, LeaveForAnother, ClaimAnotherSeat};
+    const std::size_t way = std::size_t(kind % 5);
+    QString cheat = Ways[way](*table);
+    // The last two read as its own leave or return (a request acts for its sender).
+    if (way >= 3 && !cheat.isEmpty())
         _leftByCheating = true;
-        return QStringLiteral("leaves for player %1 (%2)").arg(other.id).arg(otherUser);
-    }
-    default: {
-        const int target = (seat + 1) % OstrelTable::SeatCount;
-        referee->RequestReconnectPlayer(local, otherUser.isEmpty() ? QStringLiteral("forged-user") : otherUser,
-                                        QStringLiteral("Intruder"), QString(), target);
-        _leftByCheating = true;
-        return QStringLiteral("claims seat %1 as %2")
-            .arg(target)
-            .arg(otherUser.isEmpty() ? u"forged-user"_s : otherUser);
-    }
-    }
+    return cheat;
 }
 
 QString SimPlayer::Scene() const
@@ -324,15 +380,21 @@ bool SimPlayer::HasSeat() const
     return session && session->State() && OstrelTable::IsValidSeat(session->State()->localSeatIndex);
 }
 
+bool SimPlayer::WaitsForTheFinal() const
+{
+    return UI::TournamentTableProgressUI::IsWinnerWaiting(Runtime());
+}
+
 QString SimPlayer::Describe() const
 {
-    return QStringLiteral("%1: scene=%2 room=%3 seat=%4 saved=%5 searching=%6 panel=%7 paused=%8")
+    return QStringLiteral("%1: scene=%2 room=%3 seat=%4 saved=%5 searching=%6 panel=%7 paused=%8 final=%9")
         .arg(_name, Scene(), RunningRoom().isEmpty() ? u"-"_s : RunningRoom())
         .arg(HasSeat() ? OstrelTableSession::Instance(Runtime())->State()->localSeatIndex : -1)
         .arg(SavedTable().isEmpty() ? u"-"_s : SavedTable())
         .arg(IsSearching())
         .arg(IsSearchingPanelShown())
-        .arg(_paused);
+        .arg(_paused)
+        .arg(WaitsForTheFinal());
 }
 
 std::vector<ReceivedFrames> SimPlayer::Received() const

@@ -2,7 +2,8 @@
 // One player of the simulated world: a headless device of the real client (the program's installers,
 // its launcher, table session and table screen's controllers) with a stored settings file and protected
 // store of its own, signed in to the world's backend, and a person at the table who plays each deal.
-// The run tells it what to do next (take a free or paid table, leave, cancel a search, pause, cheat),
+// The run tells it what to do next (take a free or paid table, enter the tournament, leave, cancel a
+// search, pause, cheat),
 // and it can be restarted: a new device on the same stored data, as a program started again.
 
 #include "rules/Card.h"
@@ -55,6 +56,9 @@ public:
     bool LeaveTable();
     void ReturnToSavedTable();
     void ForgetSavedTable();
+    // The lobby's tournament: registration, and leaving it before the start; false without a lobby.
+    bool EnterTournament();
+    bool LeaveTournament();
     void SetPaused(bool paused);
     bool IsPaused() const { return _paused; }
     // A request that our client never sends; a description of it, empty when there was nothing to send.
@@ -73,6 +77,8 @@ public:
     // The room of its running table session, empty when none runs.
     QString RunningRoom() const;
     bool HasSeat() const;
+    // It won a preliminary, and waits at that table for the final.
+    bool WaitsForTheFinal() const;
     QString Describe() const;
 
     // Every device it ran on, with what the relay sent each (the current one up to now).

@@ -42,6 +42,15 @@ constexpr double SettleSeconds = 40;     // after the last fault, before the pla
 constexpr double LeaveRetrySeconds = 10; // between a player's leave and its next try
 constexpr double DrainSeconds = 240;     // for every table to end once the players have left
 
+// About one run in five holds a tournament, which a few of its players enter early on; the faults stop
+// at the usual time, and the run waits a while for the tournament to be played out. One that is still
+// playing then ends when the operator closes its tables, which cancels it.
+constexpr double TournamentChance = 0.2;
+constexpr double TournamentEntrySeconds = 40; // the entrants register within this time of the start
+constexpr int MostTournamentEntrants = 4;
+constexpr double TournamentSeconds = 480; // the longest wait for it once the faults stop
+constexpr double TournamentLookSeconds = 5;
+
 constexpr std::array FreeModes = {TarneebGameMode::TrixComplex, TarneebGameMode::Trix, TarneebGameMode::FortyOne,
                                   TarneebGameMode::Classic};
 constexpr std::array PaidFees = {2, 6};
@@ -69,13 +78,31 @@ private:
     void Note(const QString& what) { _outcome.trail.append(u"%1 %2"_s.arg(Now(), 7, 'f', 1).arg(what)); }
     void Tick(double seconds);
 
+    // ---- The steps of a run
+    bool SetUp();
+    void PlanTournament();
+    void WaitForTournament();
+    void PlayWithFaults();
+    void Settle();
+    void LeaveEverything();
+    void LeaveOnce(SimPlayer& player);
+    void CheckWhatIsLeft();
+
+    // ---- What a player does next
     void ActFor(std::size_t index);
+    void ActAtTable(std::size_t index);
+    void ActInLobby(std::size_t index);
+    bool TakesPartInTournament(std::size_t index);
+
     void StrikeFaults();
     void HealFaults();
     void EndTimedFaults();
     std::vector<QString> LiveServerKeys() const;
     void CloseOpenTables();
     bool AllTablesEnded();
+    // Every player is in the lobby, with nothing searching: a player whose table closed under it is
+    // given the time to give the table up.
+    bool AllInLobby() const;
 
     World _world;
     Engine::Random _random;
@@ -88,6 +115,11 @@ private:
     bool _faulting = true; // faults and new tables, until the run settles
     std::vector<double> _nextActAt;
     std::vector<double> _resumeAt;
+    // The run's tournament, planned from draws of its own, so that a run without one goes as it would
+    // were there no tournaments: when each player enters it (-1: never), and whether it has.
+    bool _tournament = false;
+    std::vector<double> _entersTournamentAt;
+    std::vector<bool> _enteredTournament;
     double _relayBackAt = -1;
     double _backendBackAt = -1;
     double _loseRepliesUntil = -1;
@@ -105,6 +137,17 @@ void Run::Tick(double seconds)
 }
 
 SimOutcome Run::Play()
+{
+    if (!SetUp())
+        return _outcome;
+    PlayWithFaults();
+    Settle();
+    LeaveEverything();
+    CheckWhatIsLeft();
+    return _outcome;
+}
+
+bool Run::SetUp()
 {
     _world.SetStartingCoins(100);
     _world.PlayBackendTables(App::ProgramInstallers());
@@ -127,14 +170,40 @@ SimOutcome Run::Play()
         if (!player.Register())
         {
             _outcome.failures.append(u"setup: %1 could not register"_s.arg(player.Name()));
-            return _outcome;
+            return false;
         }
         player.StartProgram();
         _nextActAt.push_back(Between(0, 10));
         _resumeAt.push_back(-1);
     }
     Note(u"%1 players; faults: %2"_s.arg(playerCount).arg(FaultNames(_faults)));
+    PlanTournament();
+    return true;
+}
 
+void Run::PlanTournament()
+{
+    Engine::Random plan(~_seed);
+    _entersTournamentAt.assign(_players.size(), -1);
+    _enteredTournament.assign(_players.size(), false);
+    if (plan.Value() >= TournamentChance)
+        return;
+    _tournament = true;
+    const int entrants = 1 + plan.Next(std::min(MostTournamentEntrants, int(_players.size())));
+    for (int entered = 0; entered < entrants;)
+    {
+        const std::size_t index = std::size_t(plan.Next(int(_players.size())));
+        if (_entersTournamentAt[index] >= 0)
+            continue;
+        _entersTournamentAt[index] = Now() + plan.Value() * TournamentEntrySeconds;
+        Note(u"%1 will enter the tournament at %2"_s.arg(_players[index]->Name())
+                 .arg(_entersTournamentAt[index], 0, 'f', 1));
+        ++entered;
+    }
+}
+
+void Run::PlayWithFaults()
+{
     const double playSeconds = Between(60, 180);
     const double playEnd = Now() + playSeconds;
     while (Now() < playEnd)
@@ -144,8 +213,11 @@ SimOutcome Run::Play()
         StrikeFaults();
         Tick(TickSeconds);
     }
+}
 
-    // The faults stop; whoever is paused comes back, and every player is left to find its feet.
+// The faults stop; whoever is paused comes back, and every player is left to find its feet.
+void Run::Settle()
+{
     _faulting = false;
     HealFaults();
     Note(u"settling"_s);
@@ -155,6 +227,7 @@ SimOutcome Run::Play()
             _players[index]->SetPaused(false);
             Note(u"%1 comes back"_s.arg(_players[index]->Name()));
         }
+    WaitForTournament();
     for (double waited = 0; waited < SettleSeconds; waited += TickSeconds)
     {
         for (std::size_t index = 0; index < _players.size(); ++index)
@@ -163,27 +236,36 @@ SimOutcome Run::Play()
     }
     for (const auto& player : _players)
         CheckPlayerScreen(*player, _world, false, _outcome.failures);
+}
 
-    // Everyone leaves: the free tables end as their last player goes; a paid table plays on with its
-    // bots, so the operator closes the ones still playing after a while.
+// The tournament is played out, or cancelled, with the players doing as they do once the faults stop.
+void Run::WaitForTournament()
+{
+    if (!_tournament)
+        return;
+    Note(u"waiting for the tournament"_s);
+    for (double waited = 0; waited < TournamentSeconds && !OpenTournamentKeys(_world).empty();
+         waited += TournamentLookSeconds)
+        for (double looked = 0; looked < TournamentLookSeconds; looked += TickSeconds)
+        {
+            for (std::size_t index = 0; index < _players.size(); ++index)
+                ActFor(index);
+            Tick(TickSeconds);
+        }
+    Note(OpenTournamentKeys(_world).empty() ? u"no tournament is open"_s : u"the tournament is still open"_s);
+}
+
+// Everyone leaves: the free tables end as their last player goes; a paid table plays on with its bots,
+// so the operator closes the ones still playing after a while.
+void Run::LeaveEverything()
+{
     Note(u"leaving"_s);
     bool closed = false;
-    for (double waited = 0; waited < DrainSeconds && !(AllTablesEnded() && waited > 5); waited += LeaveRetrySeconds)
+    for (double waited = 0; waited < DrainSeconds && !(AllTablesEnded() && AllInLobby() && waited > 5);
+         waited += LeaveRetrySeconds)
     {
         for (auto& player : _players)
-        {
-            if (player->IsSearching())
-                player->CancelSearch();
-            else if (player->Scene() == u"GameTableScene" && player->LeaveTable())
-                Note(u"%1 leaves its table"_s.arg(player->Name()));
-            else if (player->HasSavedTable() && player->Scene() == u"MainMenuScene")
-            {
-                Note(u"%1 leaves its saved table from the lobby"_s.arg(player->Name()));
-                player->ForgetSavedTable();
-            }
-            else if (player->IsSearchingPanelShown())
-                player->CancelSearch();
-        }
+            LeaveOnce(*player);
         if (!closed && waited >= 20)
         {
             closed = true;
@@ -192,9 +274,34 @@ SimOutcome Run::Play()
         Tick(LeaveRetrySeconds);
     }
     Tick(5);
+}
 
+void Run::LeaveOnce(SimPlayer& player)
+{
+    if (_tournament && player.Scene() == u"MainMenuScene" &&
+        TournamentPartOf(_world, player.UserId()) == TournamentPart::Registered)
+    {
+        if (player.LeaveTournament())
+            Note(u"%1 leaves the tournament"_s.arg(player.Name()));
+    }
+    else if (player.IsSearching())
+        player.CancelSearch();
+    else if (player.Scene() == u"GameTableScene" && player.LeaveTable())
+        Note(u"%1 leaves its table"_s.arg(player.Name()));
+    else if (player.HasSavedTable() && player.Scene() == u"MainMenuScene")
+    {
+        Note(u"%1 leaves its saved table from the lobby"_s.arg(player.Name()));
+        player.ForgetSavedTable();
+    }
+    else if (player.IsSearchingPanelShown())
+        player.CancelSearch();
+}
+
+void Run::CheckWhatIsLeft()
+{
     CheckLedger(_world, _outcome.failures);
     CheckPaidTables(_world, _outcome.failures);
+    CheckTournaments(_world, _outcome.failures);
     CheckTablesEnded(_world, _outcome.failures);
     for (const auto& player : _players)
         CheckPlayerScreen(*player, _world, true, _outcome.failures);
@@ -210,26 +317,23 @@ SimOutcome Run::Play()
     if (!_outcome.Passed())
         for (const auto& player : _players)
             Note(u"end: "_s + player->Describe());
-    return _outcome;
 }
 
 void Run::ActFor(std::size_t index)
 {
     SimPlayer& player = *_players[index];
-    const QString name = player.Name();
-    const QString scene = player.Scene();
     if (player.IsPaused())
     {
         if (Now() >= _resumeAt[index])
         {
             player.SetPaused(false);
-            Note(name + u" comes back to the program"_s);
+            Note(player.Name() + u" comes back to the program"_s);
         }
         return;
     }
     if (_faulting && Has(RestartPrograms) && Chance(0.002))
     {
-        Note(name + u" restarts the program"_s);
+        Note(player.Name() + u" restarts the program"_s);
         player.RestartProgram();
         _nextActAt[index] = Now() + Between(1, 8);
         return;
@@ -238,36 +342,48 @@ void Run::ActFor(std::size_t index)
     {
         if (_faulting && Has(CancelWaits) && Chance(0.03))
         {
-            Note(name + u" cancels its search"_s);
+            Note(player.Name() + u" cancels its search"_s);
             player.CancelSearch();
         }
         return;
     }
+    const QString scene = player.Scene();
     if (scene == u"GameTableScene")
+        ActAtTable(index);
+    else if (scene == u"MainMenuScene" && Now() >= _nextActAt[index] && player.RunningRoom().isEmpty())
+        ActInLobby(index);
+}
+
+// Now and then, while the faults last: it leaves, pauses the program, or cheats.
+void Run::ActAtTable(std::size_t index)
+{
+    SimPlayer& player = *_players[index];
+    if (!_faulting)
+        return;
+    if (Has(LeaveTables) && Chance(0.003))
     {
-        if (!_faulting)
-            return;
-        if (Has(LeaveTables) && Chance(0.003))
-        {
-            if (player.LeaveTable())
-                Note(name + u" leaves its table"_s);
-        }
-        else if (Has(PausePlayers) && Chance(0.004))
-        {
-            _resumeAt[index] = Now() + Between(3, 45);
-            Note(name + u" pauses the program until %1"_s.arg(_resumeAt[index], 0, 'f', 1));
-            player.SetPaused(true);
-        }
-        else if (Has(Cheat) && Chance(0.006))
-        {
-            const QString cheat = player.Cheat(_random.Next(5));
-            if (!cheat.isEmpty())
-                Note(name + u" cheats: "_s + cheat);
-        }
-        return;
+        if (player.LeaveTable())
+            Note(player.Name() + u" leaves its table"_s);
     }
-    if (scene != u"MainMenuScene" || Now() < _nextActAt[index] || !player.RunningRoom().isEmpty())
-        return;
+    else if (Has(PausePlayers) && Chance(0.004))
+    {
+        _resumeAt[index] = Now() + Between(3, 45);
+        Note(player.Name() + u" pauses the program until %1"_s.arg(_resumeAt[index], 0, 'f', 1));
+        player.SetPaused(true);
+    }
+    else if (Has(Cheat) && Chance(0.006))
+    {
+        const QString cheat = player.Cheat(_random.Next(5));
+        if (!cheat.isEmpty())
+            Note(player.Name() + u" cheats: "_s + cheat);
+    }
+}
+
+// Back to its saved table or off it; else, while the faults last, a free or a paid table.
+void Run::ActInLobby(std::size_t index)
+{
+    SimPlayer& player = *_players[index];
+    const QString name = player.Name();
     _nextActAt[index] = Now() + Between(2, 20);
     if (player.HasSavedTable())
     {
@@ -283,21 +399,47 @@ void Run::ActFor(std::size_t index)
         }
         return;
     }
-    if (!_faulting)
+    if (!_faulting || TakesPartInTournament(index))
         return;
-    if (Chance(0.6))
+    const bool free = Chance(0.6);
+    const TarneebGameMode mode = FreeModes[std::size_t(_random.Next(int(FreeModes.size())))];
+    if (free)
     {
-        const TarneebGameMode mode = FreeModes[std::size_t(_random.Next(int(FreeModes.size())))];
         Note(name + u" takes a free table of "_s + ModeText(mode));
         player.TakeFreeTable(mode);
     }
     else
     {
-        const TarneebGameMode mode = FreeModes[std::size_t(_random.Next(int(FreeModes.size())))];
         const int fee = PaidFees[std::size_t(_random.Next(int(PaidFees.size())))];
         Note(name + u" takes a paid table of %1 for %2"_s.arg(ModeText(mode)).arg(fee));
         player.TakePaidTable(mode, fee);
     }
+}
+
+// Enters the tournament once its time has come; true while the tournament holds the player (registered,
+// or in play), who then takes no other table. Now and then a registered player leaves before the start.
+bool Run::TakesPartInTournament(std::size_t index)
+{
+    SimPlayer& player = *_players[index];
+    if (_entersTournamentAt[index] < 0 || Now() < _entersTournamentAt[index])
+        return false;
+    if (!_enteredTournament[index])
+    {
+        _enteredTournament[index] = true;
+        if (player.EnterTournament())
+            Note(player.Name() + u" enters the tournament"_s);
+        return true;
+    }
+    switch (TournamentPartOf(_world, player.UserId()))
+    {
+    case TournamentPart::Registered:
+        if (Has(CancelWaits) && Chance(0.05) && player.LeaveTournament())
+            Note(player.Name() + u" leaves the tournament before its start"_s);
+        return true;
+    case TournamentPart::Playing: return true;
+    case TournamentPart::None: break;
+    }
+    return false;
 }
 
 std::vector<QString> Run::LiveServerKeys() const
@@ -396,9 +538,15 @@ void Run::CloseOpenTables()
     }
 }
 
+bool Run::AllInLobby() const
+{
+    return std::ranges::all_of(
+        _players, [](const auto& player) { return player->Scene() == u"MainMenuScene" && !player->IsSearching(); });
+}
+
 bool Run::AllTablesEnded()
 {
-    return OpenTableKeys(_world).empty();
+    return OpenTableKeys(_world).empty() && OpenTournamentKeys(_world).empty();
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #pragma once
 // One run of the simulated world, wholly decided by its seed: the backend with its ledger, the relay,
 // the backend's table servers and a few players on one virtual clock, in one thread. The players take
-// free and paid tables and play them while faults chosen by the seed strike at times chosen by the seed;
-// then the faults stop, the players leave, and the checks look at what is left:
+// free and paid tables, and in some runs enter a tournament, and play them while faults chosen by the
+// seed strike at times chosen by the seed; then the faults stop, the tournament is given time to be
+// played out, the players leave, and the checks look at what is left:
 //   - the ledger balances, and each paid table was paid out or refunded at most once, and once if it
-//     ended with coins in its pot;
+//     ended with coins in its pot; each tournament paid its prize once, or gave every fee back once;
 //   - no player's device was sent cards of a seat that its player did not hold;
-//   - every table ended, and its server with it;
+//   - every table and every tournament ended, and each table's server with it;
 //   - every player is in the lobby or at a live table, and after leaving in the lobby, never on a dead
 //     screen (a table scene without a live table, a searching panel with nothing searching).
 
