@@ -13,8 +13,8 @@ Node {
     component BackCardRow: Node {
         id: row
         property string side: "Left"
-        readonly property real step: 14
-        sizeDelta: Qt.point(52 + 12 * step, 74)
+        readonly property real step: 17
+        sizeDelta: Qt.point(64 + 12 * step, 90)
         Repeater {
             model: 13
             Card {
@@ -24,13 +24,13 @@ Node {
                 active: false
                 anchorMin: Qt.point(0, 0.5)
                 anchorMax: Qt.point(0, 0.5)
-                anchoredPosition: Qt.point(26 + index * row.step, 0)
-                sizeDelta: Qt.point(52, 74)
+                anchoredPosition: Qt.point(32 + index * row.step, 0)
+                sizeDelta: Qt.point(64, 90)
             }
         }
     }
 
     BackCardRow { side: "Top"; anchoredPosition: Qt.point(-340, 500) }
-    BackCardRow { side: "Left"; anchoredPosition: Qt.point(-380, -212) }
-    BackCardRow { side: "Right"; anchoredPosition: Qt.point(380, -212) }
+    BackCardRow { side: "Left"; anchoredPosition: Qt.point(-380, -226) }
+    BackCardRow { side: "Right"; anchoredPosition: Qt.point(380, -226) }
 }
