@@ -242,7 +242,9 @@ TEST(PaidGameProcess, APlayerAndThreeHouseSeatsPlayAPaidTableToItsPayoutAndItsSe
     EXPECT_EQ(Balance(base, account.accessToken), StartingCoins - EntryFee);
     const qint64 serverPid = ServerPid(backend, table);
     ASSERT_NE(serverPid, 0) << backend.Output().toStdString();
-    EXPECT_TRUE(EnvironmentOf(serverPid).contains("VKR_CLOCK_RATE=" + QByteArray::number(ClockRate)));
+    // Read again until it reads whole: while the child is still becoming the program, /proc gives nothing.
+    EXPECT_TRUE(PumpUntil(
+        [&] { return EnvironmentOf(serverPid).contains("VKR_CLOCK_RATE=" + QByteArray::number(ClockRate)); }, 5'000));
 
     // The player joins once the table's room is open, and plays its cards until the table is over.
     ASSERT_TRUE(backend.AwaitOutput(
