@@ -119,7 +119,8 @@ public:
     static constexpr int AuthorityEnsureAttempts = 24;
     static constexpr double AuthorityEnsureRetrySeconds = 0.25;
     // A table that closes the player's link this soon after letting it in, this many times running, has
-    // refused the player: it is left, and the player goes to the lobby.
+    // refused the player: it is left, and the player goes to the lobby. A tournament match that refused
+    // the player is not entered again.
     static constexpr double RefusedWithinSeconds = 5;
     static constexpr int RefusalsBeforeLeaving = 3;
 
@@ -251,6 +252,7 @@ private:
     double _runnerBoundAt = -1;
     QString _refusingRoom;
     int _refusals = 0;
+    QString _refusedTournamentRoom;
     int _pendingEntryFee = 0;
     QString _pendingLobbyOverride;
     std::optional<QString> _preferredPaidTableKey;

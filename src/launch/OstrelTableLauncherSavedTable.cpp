@@ -341,12 +341,23 @@ void OstrelTableLauncher::OnRunnerEnded(NetworkSession& runner, ShutdownReason r
                          : session                                 ? session->LastRoomName()
                                                                    : QString();
     LauncherScreens& screens = LauncherScreens::Of(runtime);
-    if (TableRoomNames::IsDedicatedTournamentTableRoom(OstrelTableSession::SelectedGameMode(runtime), room))
+    const bool tournament =
+        TableRoomNames::IsDedicatedTournamentTableRoom(OstrelTableSession::SelectedGameMode(runtime), room);
+    if (tournament &&
+        (&runner != _runner.Get() || IsReconnectSuppressed() || screens.IsTournamentReturningToLobby(runtime)))
+        return;
+    const bool refused = !shutdown && reason == ShutdownReason::ServerLogic && NoteRefusal(room);
+    // Counted before the tournament's recovery takes a match over: it would rejoin at once, and a seat
+    // that went to a bot on the player's own leave turns every return away.
+    if (tournament && refused)
     {
-        if (&runner != _runner.Get() || IsReconnectSuppressed() || screens.IsTournamentReturningToLobby(runtime) ||
-            screens.TryRecoverTournamentConnection(runtime, room) || (shutdown && reason == ShutdownReason::Ok))
-            return;
+        _refusedTournamentRoom = room;
+        _disconnectRecoveryRoutine = StartRoutine(LeaveRefusingTable(room));
+        return;
     }
+    if (tournament &&
+        (screens.TryRecoverTournamentConnection(runtime, room) || (shutdown && reason == ShutdownReason::Ok)))
+        return;
     if (screens.IsTournamentWinnerWaiting(runtime))
     {
         runtime.GetLog().Info(shutdown ? "[Tournament] Preliminary runner stopped while the winner is waiting; keeping "
@@ -355,7 +366,7 @@ void OstrelTableLauncher::OnRunnerEnded(NetworkSession& runner, ShutdownReason r
                                          "keeping the final-wait screen active.");
         return;
     }
-    if (!shutdown && reason == ShutdownReason::ServerLogic && NoteRefusal(room) && IsTableSceneActive())
+    if (refused && IsTableSceneActive())
     {
         _disconnectRecoveryRoutine = StartRoutine(LeaveRefusingTable(room));
         return;
@@ -407,7 +418,15 @@ Engine::Routine OstrelTableLauncher::LeaveRefusingTable(QString room)
     Runtime().GetLog().Warning("[OstrelTable] The table turned the player away {0} times; leaving it. Room={1}",
                                _refusals, room);
     _refusals = 0;
-    co_await RequestLeaveSavedFreeTable(room);
+    if (room == _refusedTournamentRoom)
+    {
+        // A tournament's seat is not the backend's to give up. The entry that was turned away ends first,
+        // or it would save the room again as its start comes back.
+        while (IsConnectionOperationInProgress())
+            co_await Engine::NextFrame();
+    }
+    else
+        co_await RequestLeaveSavedFreeTable(room);
     _disconnectRecoveryRoutine = {};
     ExitTableSceneAfterTerminalReconnect(QStringLiteral("table_refused_player"));
 }

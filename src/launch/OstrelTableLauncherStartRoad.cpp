@@ -361,7 +361,7 @@ Engine::Routine OstrelTableLauncher::StartDedicatedRunnerWithRetry(TarneebGameMo
         {
             const App::GameSession* session = Session();
             if (IsReconnectSuppressed() || LauncherScreens::Of(runtime).IsTournamentReturningToLobby(runtime) ||
-                !session || session->LastRoomName() != roomName)
+                !session || session->LastRoomName() != roomName || roomName == _refusedTournamentRoom)
                 co_return;
         }
         if (searchGivenUp())

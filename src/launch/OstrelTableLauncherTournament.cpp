@@ -31,6 +31,12 @@ Engine::Routine OstrelTableLauncher::TournamentEntry(TarneebGameMode gameMode, Q
                                  roomName);
         co_return;
     }
+    if (roomName == _refusedTournamentRoom)
+    {
+        runtime.GetLog().Warning("[Tournament] The match turned the player away; it is not entered again. Room={0}",
+                                 roomName);
+        co_return;
+    }
     App::GameSession* session = Session();
     if (!session || !session->IsLoggedIn())
     {

@@ -293,11 +293,9 @@ TEST_F(TournamentWorld, APlayerWhoLeftItsPreliminaryIsNotSentBackToItForEver)
     ASSERT_TRUE(world.RunUntil(dealtToHer, 240));
     const QString preliminary = nadia.Session().LastRoomName();
 
-    world.RunFor(3);
-    nadia.screen->Screenshot(Shot(QStringLiteral("dbg1")));
+    world.RunFor(3); // the overlay of her arrival gives way to the table
     ASSERT_TRUE(nadia.screen->Tap(u"UI_LeaveTableConfirmPanel"));
     world.RunFor(0.1);
-    nadia.screen->Screenshot(Shot(QStringLiteral("dbg2")));
     ASSERT_TRUE(nadia.screen->Tap(u"UI_LeaveTableYesButton"));
     ASSERT_TRUE(world.RunUntil([&] { return nadia.InScene(u"MainMenuScene"); }, 10));
     const int joinsBefore = joins;
@@ -308,7 +306,6 @@ TEST_F(TournamentWorld, APlayerWhoLeftItsPreliminaryIsNotSentBackToItForEver)
     ASSERT_EQ(state->match->roomName, preliminary) << "the preliminary ended too soon to show anything";
     EXPECT_LE(joins - joinsBefore, OstrelTable::OstrelTableLauncher::RefusalsBeforeLeaving + 1);
     EXPECT_TRUE(nadia.InScene(u"MainMenuScene"));
-    EXPECT_TRUE(nadia.Session().LastRoomName().isEmpty());
     nadia.screen->Screenshot(Shot(QStringLiteral("left-preliminary-lobby")));
 }
 
