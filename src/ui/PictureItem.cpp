@@ -85,6 +85,13 @@ void PictureItem::geometryChange(const QRectF& next, const QRectF& previous)
         update();
 }
 
+void PictureItem::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update(); // drawn now if it never was, or if it changed while hidden
+}
+
 Engine::Runtime* PictureItem::RuntimeOf() const
 {
     for (const QQuickItem* item = this; item; item = item->parentItem())
@@ -259,8 +266,13 @@ QSGNode* PictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     if (width() <= 0 || height() <= 0 || !window())
     {
         delete node;
+        _renderedPixels = QSize();
         return nullptr;
     }
+    // A picture is drawn when it is first shown, not while a hidden panel waits; hidden again, it keeps
+    // what it drew, so what comes and goes (a turn's marks, a deal's panels) is not drawn anew each time.
+    if (!isVisible())
+        return node;
     const QSize pixels = ShownPixels();
     if (!node)
     {

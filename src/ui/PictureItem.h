@@ -1,7 +1,8 @@
 #pragma once
 // The one item that draws pictures and shapes: a packed picture or a plain colour, tinted, with rounded
 // corners, an outline, a soft shadow, nine-slice borders, and a horizontal or radial fill. It is drawn
-// with QPainter at the pixel size it is shown at, and redrawn only when that or a property changes.
+// with QPainter at the pixel size it is shown at, and redrawn only when that or a property changes. A
+// picture is first drawn when it is first shown, so a panel that never shows holds no texture.
 
 #include <QColor>
 #include <QImage>
@@ -79,6 +80,8 @@ public:
     bool HasPicture() const;
     // Draws the item at the given pixel size, as it will be shown.
     QImage Render(QSize pixels) const;
+    // The pixel size of the texture it holds, empty while it holds none.
+    QSize TexturePixels() const { return _renderedPixels; }
 
 Q_SIGNALS:
     void changed();
@@ -86,6 +89,7 @@ Q_SIGNALS:
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& next, const QRectF& previous) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     template <class T>

@@ -94,6 +94,35 @@ TEST_F(PictureTest, NineSlicesKeepTheirCornersWhenStretched)
     EXPECT_FALSE(IsClear(image.pixelColor(300, 100)));
 }
 
+// Panels that wait hidden, for the whole of a screen's life as often as not, hold no pictures.
+TEST_F(PictureTest, APictureIsDrawnWhenFirstShownAndKeepsItsDrawingWhileHidden)
+{
+    PictureItem& item = Make(QSizeF(400, 568));
+    item.SetSource(QStringLiteral("TarneebCards/StandardRoundedCards/Spades/cardSpades_A"));
+    Engine::Object& hidden = Get(u"Canvas").CreateChild(QStringLiteral("Hidden"));
+    RectTransform::Of(hidden).PlaceCentred(QPointF(0, 0), QSizeF(400, 400));
+    hidden.SetActive(false);
+    Engine::Object& board = hidden.CreateChild(QStringLiteral("Board"));
+    RectTransform::Of(board).PlaceCentred(QPointF(0, 0), QSizeF(400, 400));
+    PictureItem& waiting = *board.AddComponent<Image>().Item();
+    waiting.SetColor(Qt::red);
+    const QImage shown = screen.Screenshot();
+    EXPECT_EQ(item.TexturePixels(), QSize(200, 284)); // at the window's half scale
+    EXPECT_TRUE(waiting.TexturePixels().isEmpty());   // never shown, never drawn
+
+    Get(u"Probe").SetActive(false);
+    const QImage without = screen.Screenshot();
+    EXPECT_NE(without, shown);
+    EXPECT_EQ(item.TexturePixels(), QSize(200, 284)); // kept for its return
+    Get(u"Probe").SetActive(true);
+    EXPECT_EQ(screen.Screenshot(), shown);
+
+    hidden.SetActive(true);
+    const QImage panel = screen.Screenshot();
+    EXPECT_EQ(waiting.TexturePixels(), QSize(200, 200));
+    EXPECT_EQ(panel.pixelColor(270, 540), QColor(Qt::red));
+}
+
 TEST_F(PictureTest, TheMarginsAroundTheFrameShowTheScreensBackground)
 {
     window.Resize(QSize(720, 1600)); // taller than 1 to 2: bands above and below
