@@ -285,7 +285,7 @@ void Run::LeaveOnce(SimPlayer& player)
             Note(u"%1 leaves the tournament"_s.arg(player.Name()));
     }
     else if (player.IsSearching())
-        player.CancelSearch();
+        player.CancelSearch(); // NOLINT(bugprone-branch-clone): a panel left showing is cancelled last, below
     else if (player.Scene() == u"GameTableScene" && player.LeaveTable())
         Note(u"%1 leaves its table"_s.arg(player.Name()));
     else if (player.HasSavedTable() && player.Scene() == u"MainMenuScene")
