@@ -92,15 +92,20 @@ bool TarneebGameState::TakeFromHand(int seat, int cardId)
 {
     if (!IsValidSeat(seat))
         return false;
-    auto& hand = hands[seat];
-    const auto found = std::ranges::find(hand, cardId);
-    if (found == hand.end())
+    const auto found = std::ranges::find(hands[seat], cardId);
+    if (found == hands[seat].end())
         return false;
-    // A hand holds at most a few cards: shifting them by hand beats a call to move memory.
-    for (auto next = found + 1; next != hand.end(); ++next)
-        *(next - 1) = *next;
-    hand.pop_back();
+    TakeFromHandAt(seat, int(found - hands[seat].begin()));
     return true;
+}
+
+void TarneebGameState::TakeFromHandAt(int seat, int at)
+{
+    // A hand holds at most a few cards: shifting them by hand beats a call to move memory.
+    std::vector<int>& hand = hands[seat];
+    for (std::size_t next = std::size_t(at) + 1; next < hand.size(); ++next)
+        hand[next - 1] = hand[next];
+    hand.pop_back();
 }
 
 } // namespace Velkaro::OstrelTable

@@ -236,7 +236,11 @@ private:
                 return int(SuitOf(slot.card));
         return -1;
     }
+    // Whether a card the seat holds may go on a trick led in leadSuit (-1 for none) outside the Trix
+    // board: it follows the lead, or the hand holds none of that suit.
+    bool FollowsLead(int seat, int cardId, int leadSuit) const;
     bool TakeFromHand(int seat, int cardId);
+    void TakeFromHandAt(int seat, int at);
     int ResolveWinnerOverThreshold(int threshold) const;
 };
 

@@ -29,22 +29,30 @@ bool TarneebGameState::CanPlayCard(int seat, int cardId, std::string* reason) co
         return false;
     }
 
-    const CardSet hand = CardSet::Of(hands[seat]);
-    const int leadSuit = IsTrixBoardContract() ? -1 : LeadSuitValue();
-    const bool owns = hand.Contains(cardId);
-    const bool holdsLeadSuit = leadSuit >= 0 && !hand.OfSuit(TarneebSuit(leadSuit)).Empty();
-    if (!owns)
+    const bool onBoard = IsTrixBoardContract();
+    const int leadSuit = onBoard ? -1 : LeadSuitValue();
+    if (std::ranges::find(hands[seat], cardId) == hands[seat].end())
     {
         SetReason(reason,
                   [&] { return "seat " + std::to_string(seat) + " does not own card " + std::to_string(cardId); });
         return false;
     }
-    if (IsTrixBoardContract())
+    if (onBoard)
         return CanPlayTrixBoardCard(cardId, reason);
-    if (leadSuit < 0 || int(SuitOf(cardId)) == leadSuit || !holdsLeadSuit)
+    if (FollowsLead(seat, cardId, leadSuit))
         return true;
     SetReason(reason, [&] { return "must follow suit " + std::string(SuitName(TarneebSuit(leadSuit))); });
     return false;
+}
+
+bool TarneebGameState::FollowsLead(int seat, int cardId, int leadSuit) const
+{
+    if (leadSuit < 0 || int(SuitOf(cardId)) == leadSuit)
+        return true;
+    // Unsigned, so that an id out of the deck never counts as one of the suit.
+    return std::ranges::none_of(hands[seat], [leadSuit](int id) {
+        return unsigned(id) < unsigned(DeckSize) && unsigned(id) / CardsPerSuit == unsigned(leadSuit);
+    });
 }
 
 CardSet TarneebGameState::LegalCards(int seat) const
@@ -73,8 +81,15 @@ bool TarneebGameState::TryPlayCard(int seat, int cardId)
 {
     if (IsTrixBoardContract())
         return TryPlayTrixBoardCard(seat, cardId);
-    if (!CanPlayCard(seat, cardId) || !TakeFromHand(seat, cardId))
+    if (!IsValidSeat(seat) || !IsValidCardId(cardId))
         return false;
+    // CanPlayCard's judgement, with the card's place kept for taking it.
+    const int leadSuit = LeadSuitValue();
+    const std::vector<int>& hand = hands[seat];
+    const auto found = std::ranges::find(hand, cardId);
+    if (found == hand.end() || !FollowsLead(seat, cardId, leadSuit))
+        return false;
+    TakeFromHandAt(seat, int(found - hand.begin()));
     const auto slot = std::ranges::find_if(trick, [](const TrickSlot& slot) { return slot.IsFree(); });
     if (slot == trick.end())
     {
