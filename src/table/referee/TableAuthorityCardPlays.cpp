@@ -3,13 +3,12 @@
 #include "table/referee/TableAuthorityState.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/text/IsoTime.h"
 #include "table/referee/TableAuthorityNames.h"
 #include "table/session/OstrelTableSession.h"
 #include "table/snapshot/PayloadText.h"
 
-#include <QDateTime>
-
-#include <cstdio>
+#include <algorithm>
 
 namespace Velkaro::OstrelTable
 {
@@ -25,21 +24,6 @@ int CardsPlayedThisDeal(const TarneebGameState& state)
     for (int seat = 0; seat < SeatCount; ++seat)
         held += state.GetCardCount(seat);
     return std::clamp(DeckSize - held, 0, DeckSize - 1);
-}
-
-// The time of a play as Qt's ISO form with milliseconds writes it ("2026-03-01T18:04:05.123Z"), built
-// directly for the UTC times the clock gives: the general formatter cost more than the rest of the
-// record, on every card.
-QString IsoTextWithMs(const QDateTime& time)
-{
-    const QDate date = time.date();
-    if (time.timeSpec() != Qt::UTC || date.year() < 0 || date.year() > 9999)
-        return time.toString(Qt::ISODateWithMs);
-    const QTime clock = time.time();
-    char text[32];
-    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year(), date.month(), date.day(),
-                  clock.hour(), clock.minute(), clock.second(), clock.msec());
-    return QString::fromLatin1(text);
 }
 
 } // namespace
@@ -83,7 +67,7 @@ std::optional<Backend::TableCardPlayDto> TableAuthorityState::BuildCardPlayMonit
     play.isBot = seat->occupantType == TableSeatOccupantType::Bot;
     play.isDisconnected = seat->occupantType == TableSeatOccupantType::Disconnected;
     play.isAutoControlled = seat->isAutoControlled;
-    play.playedAt = IsoTextWithMs(Runtime().GetClock().UtcNow());
+    play.playedAt = Engine::IsoTextWithMs(Runtime().GetClock().UtcNow());
     return play;
 }
 
