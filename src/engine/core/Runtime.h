@@ -26,11 +26,10 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
-#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Velkaro::Engine
@@ -176,7 +175,7 @@ public:
     template <class T>
     T& Statics()
     {
-        auto& slot = _statics[std::type_index(typeid(T))];
+        auto& slot = _statics[&StaticsKey<T>];
         if (!slot)
             slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
         return *static_cast<T*>(slot.get());
@@ -232,7 +231,11 @@ private:
     std::vector<Handle<Component>> _updating;
     std::vector<Handle<Object>> _objectsToDestroy;
     std::vector<Handle<Component>> _componentsToDestroy;
-    std::map<std::type_index, std::shared_ptr<void>> _statics;
+    // Keyed by the address of a constant of each type: found by a pointer's hash, where a type's
+    // name would be compared character by character, on paths as hot as every card played.
+    template <class T>
+    static constexpr char StaticsKey = 0;
+    std::unordered_map<const void*, std::shared_ptr<void>> _statics;
     std::unique_ptr<RoutineHost> _routines;
     std::function<void()> _wake;
     bool _inFrame = false;
