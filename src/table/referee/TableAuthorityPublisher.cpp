@@ -31,10 +31,9 @@ std::uint32_t Fnv1a(const QByteArray& bytes)
 
 QString HandText(std::span<const int> hand)
 {
-    QStringList ids;
-    for (const int id : hand)
-        ids.push_back(QString::number(id));
-    return ids.join(u',');
+    PayloadText::TextBuilder text(qsizetype(hand.size()) * (PayloadText::TextBuilder::IntegerLength + 1));
+    text.AppendIntegers(hand, u',');
+    return std::move(text).Take();
 }
 
 std::vector<int> ReadHandText(const QString& text)

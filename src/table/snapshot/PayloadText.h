@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -65,6 +66,16 @@ public:
             magnitude /= 10;
         } while (magnitude != 0);
         _end += digits;
+    }
+    // The integers in order, with the separator between them.
+    void AppendIntegers(std::span<const int> values, QChar separator)
+    {
+        for (std::size_t index = 0; index < values.size(); ++index)
+        {
+            if (index > 0)
+                Append(separator);
+            AppendInteger(values[index]);
+        }
     }
     QString Take() &&
     {

@@ -25,16 +25,6 @@ std::optional<QString> DecodeBase64Utf8(QStringView base64)
 }
 
 // The card ids joined by ".".
-void AppendHand(PayloadText::TextBuilder& text, std::span<const int> hand)
-{
-    for (std::size_t index = 0; index < hand.size(); ++index)
-    {
-        if (index > 0)
-            text.Append(u'.');
-        text.AppendInteger(hand[index]);
-    }
-}
-
 // The user id of each seat index 0 to 3, base64 of its UTF-8 so that no id can split the text.
 QString EncodeUserIds(const TarneebTableSnapshot& snapshot)
 {
@@ -100,7 +90,7 @@ QString TableAuthorityMigrationBackupDto::ToPayload() const
     {
         if (seat > 0)
             text.Append(u';');
-        AppendHand(text, _privateGameState.GetHandIds(seat));
+        text.AppendIntegers(_privateGameState.GetHandIds(seat), u'.');
     }
     text.Append(u'|');
     text.Append(userIds);
@@ -145,7 +135,7 @@ QString TableAuthorityMigrationBackupDto::EncodeHand(int seatIndex) const
 {
     const auto hand = _privateGameState.GetHandIds(seatIndex);
     PayloadText::TextBuilder text(qsizetype(hand.size()) * (PayloadText::TextBuilder::IntegerLength + 1));
-    AppendHand(text, hand);
+    text.AppendIntegers(hand, u'.');
     return std::move(text).Take();
 }
 
