@@ -76,6 +76,12 @@ void NetworkSession::State::Queue(SendTarget target, int player, QByteArrayView 
         link->SendBinary(frame);
         watch.Sent();
     });
+    if (!flushAfterDelivery)
+        FlushNextFrame();
+}
+
+void NetworkSession::State::FlushNextFrame()
+{
     if (!flushTimer)
         flushTimer = scheduler.NextFrame([this] {
             flushTimer = 0;

@@ -6,6 +6,8 @@
 #include "engine/json/Json.h"
 #include "realtime/session/DeviceRealtime.h"
 
+#include <utility>
+
 namespace Velkaro::Realtime
 {
 
@@ -133,10 +135,15 @@ void NetworkSession::State::HandleDelivery(const QByteArray& frame)
     }
     const MessageInfo info{
         .source = PlayerRef{delivery->sender}, .fromStateAuthority = delivery->sender == authority, .local = false};
+    const bool outer = std::exchange(flushAfterDelivery, true);
+    bool whole = true;
     for (const QByteArrayView payload : delivery->payloads)
     {
         if (phase != SessionPhase::Running)
-            return;
+        {
+            whole = false;
+            break;
+        }
         const MessageReader header(payload);
         NetworkObject* object = header.HasHeader() ? objects.Find(header.Object()) : nullptr;
         if (!object)
@@ -151,8 +158,13 @@ void NetworkSession::State::HandleDelivery(const QByteArray& frame)
         }
         Dispatch(*object, payload, info);
     }
-    // What the handlers answered goes out together.
-    FlushOutgoing();
+    flushAfterDelivery = outer;
+    // What the handlers answered goes out together; a session that stopped running meanwhile sends
+    // what they queued on the next frame, as any message outside a delivery.
+    if (whole)
+        FlushOutgoing();
+    else if (!outgoing.IsEmpty())
+        FlushNextFrame();
 }
 
 NetworkObject& NetworkSession::State::Make(const QString& templateName, int id, const TemplateBuilder& builder)

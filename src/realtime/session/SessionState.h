@@ -79,6 +79,7 @@ struct NetworkSession::State
     bool SendMessage(NetworkObject& object, MessageTarget target, PlayerRef player, const MessageWriter& message);
     void Dispatch(NetworkObject& object, QByteArrayView payload, const MessageInfo& info);
     void Queue(SendTarget target, int player, QByteArrayView payload);
+    void FlushNextFrame();
     void FlushOutgoing();
     void SendControl(const QByteArray& json);
 
@@ -170,6 +171,8 @@ struct NetworkSession::State
     Engine::Scheduler::Id redialTimer = 0;
     Engine::Scheduler::Id guardTimer = 0;
     Engine::Scheduler::Id flushTimer = 0;
+    // While a delivery is handled: what its handlers queue leaves when it ends, so no flush is armed.
+    bool flushAfterDelivery = false;
     Engine::Scheduler::Id retireTimer = 0;
     Engine::Scheduler::Id dialTimer = 0;
 
