@@ -146,12 +146,15 @@ public:
             bits &= bits - 1;
         return bits == 0 ? -1 : std::countr_zero(bits);
     }
-    // The cards of one suit: ids 13 * suit to 13 * suit + 12.
-    constexpr CardSet OfSuit(TarneebSuit suit) const
+    // What a hand of these cards may put on a trick led in leadSuit (-1 for none): the cards of that
+    // suit when it holds any, else all of them. Chosen without a branch, since which way it goes is
+    // as random as the cards.
+    constexpr CardSet Following(int leadSuit) const
     {
+        const std::uint64_t suit = IsValidSuit(leadSuit) ? SuitBits << (CardsPerSuit * leadSuit) : ~std::uint64_t(0);
+        const std::uint64_t following = _bits & suit;
         CardSet result;
-        if (IsValidSuit(int(suit)))
-            result._bits = _bits & (SuitBits << (CardsPerSuit * int(suit)));
+        result._bits = following != 0 ? following : _bits;
         return result;
     }
     constexpr bool operator==(const CardSet&) const = default;

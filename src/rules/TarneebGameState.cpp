@@ -99,13 +99,4 @@ bool TarneebGameState::TakeFromHand(int seat, int cardId)
     return true;
 }
 
-void TarneebGameState::TakeFromHandAt(int seat, int at)
-{
-    // A hand holds at most a few cards: shifting them by hand beats a call to move memory.
-    std::vector<int>& hand = hands[seat];
-    for (std::size_t next = std::size_t(at) + 1; next < hand.size(); ++next)
-        hand[next - 1] = hand[next];
-    hand.pop_back();
-}
-
 } // namespace Velkaro::OstrelTable

@@ -240,7 +240,14 @@ private:
     // board: it follows the lead, or the hand holds none of that suit.
     bool FollowsLead(int seat, int cardId, int leadSuit) const;
     bool TakeFromHand(int seat, int cardId);
-    void TakeFromHandAt(int seat, int at);
+    void TakeFromHandAt(int seat, int at)
+    {
+        // A hand holds at most a few cards: shifting them by hand beats a call to move memory.
+        std::vector<int>& hand = hands[seat];
+        for (std::size_t next = std::size_t(at) + 1; next < hand.size(); ++next)
+            hand[next - 1] = hand[next];
+        hand.pop_back();
+    }
     int ResolveWinnerOverThreshold(int threshold) const;
 };
 

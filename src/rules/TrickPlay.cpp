@@ -69,12 +69,7 @@ CardSet TarneebGameState::LegalCards(int seat) const
         return legal;
     }
     // A seat that holds the lead suit must follow it; otherwise any card goes.
-    legal = CardSet::Of(hand);
-    const int leadSuit = LeadSuitValue();
-    const CardSet following = leadSuit < 0 ? CardSet() : legal.OfSuit(TarneebSuit(leadSuit));
-    if (!following.Empty())
-        return following;
-    return legal;
+    return CardSet::Of(hand).Following(LeadSuitValue());
 }
 
 bool TarneebGameState::TryPlayCard(int seat, int cardId)
@@ -83,20 +78,30 @@ bool TarneebGameState::TryPlayCard(int seat, int cardId)
         return TryPlayTrixBoardCard(seat, cardId);
     if (!IsValidSeat(seat) || !IsValidCardId(cardId))
         return false;
-    // CanPlayCard's judgement, with the card's place kept for taking it.
-    const int leadSuit = LeadSuitValue();
+    // CanPlayCard's judgement, from one pass over the hand that finds the card's first place and
+    // every card held. The passes here choose without branching where they can: which card is played,
+    // where it lies and whether it follows are as random as the deal.
     const std::vector<int>& hand = hands[seat];
-    const auto found = std::ranges::find(hand, cardId);
-    if (found == hand.end() || !FollowsLead(seat, cardId, leadSuit))
-        return false;
-    TakeFromHandAt(seat, int(found - hand.begin()));
-    const auto slot = std::ranges::find_if(trick, [](const TrickSlot& slot) { return slot.IsFree(); });
-    if (slot == trick.end())
+    std::size_t at = hand.size();
+    CardSet held;
+    for (std::size_t i = hand.size(); i-- > 0;)
     {
+        held.Add(hand[i]);
+        at = hand[i] == cardId ? i : at;
+    }
+    if (at == hand.size() || !held.Following(LeadSuitValue()).Contains(cardId))
+        return false;
+    std::size_t slot = trick.size();
+    for (std::size_t i = trick.size(); i-- > 0;)
+        slot = trick[i].IsFree() ? i : slot;
+    TakeFromHandAt(seat, int(at));
+    if (slot == trick.size())
+    {
+        // A full trick takes no card: it goes back to the hand, at the end.
         hands[seat].push_back(cardId);
         return false;
     }
-    *slot = {seat, cardId};
+    trick[slot] = {seat, cardId};
     RefreshHandCounts();
     return true;
 }
