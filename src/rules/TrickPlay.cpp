@@ -152,28 +152,24 @@ TarneebSuit TarneebGameState::ResolveTrumpSuit() const
 
 int TarneebGameState::ResolveHighestTrickSeat() const
 {
-    const auto leadSuit = TryGetLeadSuit();
-    if (!leadSuit)
+    const int leadSuit = LeadSuitValue();
+    if (leadSuit < 0)
         return NoSeat;
-    const bool hasTrump = !IsTrixMode();
-    const TarneebSuit trump = ResolveTrumpSuit();
+    const int trump = IsTrixMode() ? -1 : int(ResolveTrumpSuit());
     int bestSeat = NoSeat;
     int bestValue = -1; // a discard of another suit is worth -1, so it never wins
+    // Each slot's value and the best of them are chosen without a branch: which card wins is as
+    // random as the deal.
     for (const TrickSlot& slot : trick)
     {
-        if (!slot.HoldsCard())
-            continue;
         const TarneebCard card = TarneebCard::FromId(slot.card);
-        int value = card.NormalizedRank();
-        if (hasTrump && card.Suit == trump)
-            value += 100;
-        else if (card.Suit != *leadSuit)
-            value = -1;
-        if (value > bestValue)
-        {
-            bestValue = value;
-            bestSeat = slot.seat;
-        }
+        const int suit = int(card.Suit);
+        int value = suit == trump ? card.NormalizedRank() + 100 : card.NormalizedRank();
+        value = suit == trump || suit == leadSuit ? value : -1;
+        value = slot.HoldsCard() ? value : -1;
+        const bool better = value > bestValue;
+        bestValue = better ? value : bestValue;
+        bestSeat = better ? slot.seat : bestSeat;
     }
     return bestSeat;
 }
@@ -186,8 +182,12 @@ void TarneebGameState::AddTrickWin(int seat)
 
 void TarneebGameState::ClearCurrentTrick(int nextTurnSeat)
 {
-    for (int seat = 0; seat < SeatCount; ++seat)
-        lastTrickCard[seat] = GetTrickCardForSeat(seat);
+    // Each seat's card is that of its first slot, as GetTrickCardForSeat finds it: the slots are
+    // written last to first.
+    lastTrickCard.fill(NoCard);
+    for (std::size_t i = trick.size(); i-- > 0;)
+        if (IsValidSeat(trick[i].seat))
+            lastTrickCard[trick[i].seat] = trick[i].card;
     isCollectingTrick = false;
     trickWinnerSeat = NoSeat;
     currentTurnSeat = nextTurnSeat;

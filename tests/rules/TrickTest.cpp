@@ -89,6 +89,26 @@ TEST(ClearCurrentTrick, KeepsTheTrickBySeatAndGivesTheLead)
     EXPECT_EQ(state.trickWinnerSeat, -1);
 }
 
+// A trick rebuilt from a peer's text may hold slots that no play makes: a seat without a card, a card
+// without a seat, a seat named twice.
+TEST(ClearCurrentTrick, ASlotWithoutASeatOrACardWinsNothingAndASeatKeepsItsFirstSlot)
+{
+    auto state = StateWithHands(Mode::FortyOne, GamePhase::Playing, {"", "", "", ""});
+    state.trick = {TrickSlot{1, NoCard}, TrickSlot{NoSeat, Card("AH")}, TrickSlot{2, Card("2S")},
+                   TrickSlot{2, Card("AS")}};
+    EXPECT_EQ(state.ResolveHighestTrickSeat(), 2); // Spades led by the first card; the Ace of trump has no seat
+    state.ClearCurrentTrick(0);
+    EXPECT_EQ(state.lastTrickCard, (BySeat<int>{NoCard, NoCard, Card("2S"), NoCard}));
+}
+
+TEST(TryPlayCard, TakesTheFirstOfACardHeldTwice)
+{
+    auto state = StateWithHands(Mode::FortyOne, GamePhase::Playing, {"AS KS AS 2D", "", "", ""});
+    ASSERT_TRUE(state.TryPlayCard(0, Card("AS")));
+    EXPECT_EQ(Notation(state.GetHandIds(0)), "KS AS 2D");
+    EXPECT_EQ(state.handCounts[0], 3);
+}
+
 TEST(FortyOneScoring, ABidIsWonOrLostWholeAndDoubledFromSeven)
 {
     struct Case
