@@ -372,8 +372,10 @@ Engine::Routine OstrelTableLauncher::StartDedicatedRunnerWithRetry(TarneebGameMo
             continue;
         if (searchGivenUp())
         {
+            // The session's start brought the table scene; the room given up takes it away again.
             co_await ShutDownQuietly(_runner);
             ClearLocalOstrelState(false, false);
+            LoadLobbyIfInTableScene();
             co_return;
         }
         *joined = true;

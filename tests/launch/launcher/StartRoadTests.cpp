@@ -167,6 +167,27 @@ TEST_F(StartRoad, ASearchCancelledDuringTheJoinAttemptsJoinsNoRoom)
     EXPECT_FALSE(player->Launcher().IsConnectionOperationInProgress());
 }
 
+// The table scene comes with the room's session; a search given up while that session starts leaves
+// the room, and the scene with it.
+TEST_F(StartRoad, ASearchCancelledWhileTheRoomsSessionStartsGoesBackToTheLobby)
+{
+    const auto player = Player(QStringLiteral("lina"));
+    const QString room = QStringLiteral("free-trix-complex-late0000c");
+    StartTableServer(room, {QStringLiteral("-vkrFreeBotFillDelay"), QStringLiteral("30")});
+    player->backend->AnswerNext(
+        FreeJoin, 200,
+        QStringLiteral(R"({"ok":true,"tableKey":"%1","roomName":"%1","status":"waiting"})").arg(room).toUtf8());
+    player->Launcher().StartOstrelTable(TarneebGameMode::TrixComplex);
+    ASSERT_TRUE(world.RunUntil([&] { return player->Scene() == u"GameTableScene"; }, 10));
+    ASSERT_TRUE(player->Launcher().IsConnectionOperationInProgress()) << "the session's start has ended";
+    player->Launcher().CancelTableSearch();
+    world.RunFor(5);
+    EXPECT_EQ(player->RunningSession(), nullptr);
+    EXPECT_EQ(player->Scene(), QStringLiteral("MainMenuScene"));
+    EXPECT_FALSE(ActiveTable(*player).active) << "the seat was kept";
+    EXPECT_FALSE(player->Launcher().IsConnectionOperationInProgress());
+}
+
 TEST_F(StartRoad, APaidJoinCancelledInFlightGivesItsSeatBackAndReadsTheWallet)
 {
     const auto player = Player(QStringLiteral("yara"));
