@@ -947,7 +947,7 @@ Engine::Routine TableWaitingRoomUI::RefreshBackendWaitingPlayersRoutine(Engine::
     const Backend::GameTableJoinResponseDto& answer = **reply;
     if (!answer.active)
     {
-        self->HandlePaidWaitingTableClosed();
+        self->HandleWaitingTableGone();
         co_return;
     }
     const QString current = self->ResolveCurrentTableKey();
@@ -973,20 +973,34 @@ QString TableWaitingRoomUI::ResolveCurrentTableKey() const
     return state ? state->tableId : QString();
 }
 
-void TableWaitingRoomUI::HandlePaidWaitingTableClosed()
+void TableWaitingRoomUI::HandleWaitingTableGone()
 {
     Engine::Runtime& runtime = GetRuntime();
     const QString key = ResolveCurrentTableKey();
-    if (OstrelTableSession::SelectedEntryFee(runtime) <= 0 || IsBlank(key))
+    const bool paid = OstrelTableSession::SelectedEntryFee(runtime) > 0;
+    if (paid ? IsBlank(key) : MayFreeTableStillCome())
         return;
-    Backend::ClientDebugLogger::Log(runtime, QStringLiteral("paid_waiting_table_closed_return_lobby room=") + key);
+    Backend::ClientDebugLogger::Log(runtime, (paid ? QStringLiteral("paid_waiting_table_closed_return_lobby room=")
+                                                   : QStringLiteral("free_waiting_table_gone_return_lobby room=")) +
+                                                 key);
     if (App::GameSession* session = App::GameSession::Instance(runtime))
-        session->ClearLastTable(QStringLiteral("HandlePaidWaitingTableClosed"), QStringLiteral(__FILE__), __LINE__);
-    OstrelTableSession::SetSelectedEntryFee(runtime, 0);
+        session->ClearLastTable(QStringLiteral("HandleWaitingTableGone"), QStringLiteral(__FILE__), __LINE__);
+    if (paid)
+        OstrelTableSession::SetSelectedEntryFee(runtime, 0);
     OstrelTable::TableAuthorityState::RegisterInstance(runtime, nullptr);
     Hide();
     if (runtime.ActiveScene().Name() != TableSceneObjects::MainMenuSceneName)
         runtime.LoadScene(QString::fromLatin1(MainMenuSceneName));
+}
+
+bool TableWaitingRoomUI::MayFreeTableStillCome() const
+{
+    // A free table's own session says what its table is while it runs, and a road of the launcher may
+    // be on its way to one; without either, no one would bring a table to this scene.
+    const Realtime::NetworkSession* runner = _session ? _session->Runner() : nullptr;
+    const OstrelTable::OstrelTableLauncher* launcher = OstrelTable::OstrelTableLauncher::Instance(GetRuntime());
+    return (runner && (runner->IsRunning() || runner->IsStarting())) ||
+           (launcher && launcher->IsConnectionOperationInProgress());
 }
 
 void TableWaitingRoomUI::StartEnteringPlayingTable(const Backend::GameTableJoinResponseDto& response)

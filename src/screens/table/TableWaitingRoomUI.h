@@ -161,7 +161,10 @@ private:
 
     // The backend.
     void TryRefreshBackendWaitingPlayers();
-    void HandlePaidWaitingTableClosed();
+    // The backend has no table for the player: a paid table closed, or a free one that nothing will
+    // bring: back to the lobby.
+    void HandleWaitingTableGone();
+    bool MayFreeTableStillCome() const;
     void StartEnteringPlayingTable(const Backend::GameTableJoinResponseDto& response);
     QString ResolveCurrentTableKey() const;
 

@@ -343,6 +343,39 @@ TEST_F(WaitingRoom, AResumeWindowLeftFromAnEarlierTableDoesNotStopAPaidTablesWai
     EXPECT_EQ(Session().Runner()->SessionName(), LastRoom(Runtime()));
 }
 
+// A free table's wait that lost its session to a pause, while the backend gave its seat up: the
+// reconnect on the way back fails with the backend away, and the backend, back, has no table for the
+// player. Nothing will bring a table; the waiting room takes the player to the lobby.
+TEST_F(WaitingRoom, AFreeWaitWithNeitherItsSessionNorItsSeatGoesBackToTheLobby)
+{
+    OpenWaitingPlayer(QStringLiteral("hala"), QStringLiteral("هالة"));
+    auto& launcher = OstrelTable::OstrelTableLauncher::EnsureLauncher(Runtime());
+    launcher.StartOstrelTable(TarneebGameMode::TrixComplex);
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            return InScene(u"GameTableScene") && IsShown(u"UI_FreeTableWaitingPanel") && RunningSessions() == 1 &&
+                   !launcher.IsConnectionOperationInProgress();
+        },
+        30));
+    Runtime().SetPaused(true);
+    world.RunFor(1);
+    ASSERT_EQ(RunningSessions(), 0);
+    auto& client = Backend::BackendClient::Ensure(Runtime());
+    bool left = false;
+    client.StartRoutine(client.LeaveGameTable(
+        App::GameSession::EnsureExists(Runtime()).AccessToken(), LastRoom(Runtime()),
+        [&](Backend::GameTableLeaveResponseDto) { left = true; }, [](QString) {}, QStringLiteral("test")));
+    ASSERT_TRUE(world.RunUntil([&] { return left; }, 5));
+    world.EnableBackend().SetAvailable(false);
+    Runtime().SetPaused(false);
+    world.RunFor(1);
+    ASSERT_EQ(RunningSessions(), 0);
+    ASSERT_TRUE(InScene(u"GameTableScene"));
+    world.EnableBackend().SetAvailable(true);
+    EXPECT_TRUE(world.RunUntil([&] { return InScene(u"MainMenuScene"); }, 10));
+    EXPECT_FALSE(TableWaitingRoomUI::IsAnyWaitingRoomHoldingPlayer(Runtime()));
+}
+
 // A hold left over from a road that found no table must not block the next table's bidding.
 TEST_F(WaitingRoom, ALobbyLoadDropsAPaidHoldThatOutlivedItsTable)
 {
