@@ -129,6 +129,7 @@ public:
         // Branch-free: hands are scanned in the hottest loops, and an invalid id adds nothing.
         _bits |= std::uint64_t(IsValidCardId(id)) << (unsigned(id) & 63);
     }
+    constexpr void Remove(int id) { _bits &= ~(std::uint64_t(IsValidCardId(id)) << (unsigned(id) & 63)); }
     constexpr int Count() const
     {
         // By halves, quarters and bytes: the portable build has no population-count instruction.

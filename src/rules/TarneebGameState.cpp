@@ -39,10 +39,10 @@ TarneebGameState TarneebGameState::Deal(std::string tableId, int seed, const Dec
     }
 
     const auto deck = TarneebDeck::ShuffledDeck(seed, key);
-    for (auto& hand : state.hands)
-        hand.reserve(HandSize);
+    for (Hand& hand : state.hands)
+        hand.Reserve(HandSize);
     for (std::size_t i = 0; i < deck.size(); ++i)
-        state.hands[i % SeatCount].push_back(deck[i].Id());
+        state.hands[i % SeatCount].Add(deck[i].Id());
     state.RefreshHandCounts();
 
     if (state.IsTrixMode())
@@ -90,13 +90,7 @@ bool TarneebGameState::HoldsCard(int seat, int cardId) const
 
 bool TarneebGameState::TakeFromHand(int seat, int cardId)
 {
-    if (!IsValidSeat(seat))
-        return false;
-    const auto found = std::ranges::find(hands[seat], cardId);
-    if (found == hands[seat].end())
-        return false;
-    TakeFromHandAt(seat, int(found - hands[seat].begin()));
-    return true;
+    return IsValidSeat(seat) && hands[seat].TakeFirst(cardId);
 }
 
 } // namespace Velkaro::OstrelTable

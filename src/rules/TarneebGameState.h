@@ -21,6 +21,7 @@
 #include "rules/Card.h"
 #include "rules/Deck.h"
 #include "rules/GamePhase.h"
+#include "rules/Hand.h"
 #include "rules/RandomSource.h"
 #include "rules/Saturating.h"
 
@@ -87,7 +88,7 @@ struct TarneebGameState : TarneebPublicState
     std::string tableId;
     int dealSeed = 0; // the seed of this deal's shuffle, also the deal's number
     BySeat<int> handCounts{};
-    BySeat<std::vector<int>> hands; // card ids in deal order, changed by plays
+    BySeat<Hand> hands; // card ids in deal order, changed by plays
 
     // ---- The deal
     // A new dealt state. Scores, the Trix king and the completed contracts carry over from previous.
@@ -116,7 +117,7 @@ struct TarneebGameState : TarneebPublicState
     }
     std::span<const int> GetHandIds(int seat) const
     {
-        return IsValidSeat(seat) ? std::span<const int>(hands[seat]) : std::span<const int>();
+        return IsValidSeat(seat) ? std::span<const int>(hands[seat].Ids()) : std::span<const int>();
     }
     // Sorted by suit, then by normalized rank (Ace last).
     std::vector<TarneebCard> GetHandCards(int seat) const;
@@ -238,16 +239,11 @@ private:
     }
     // Whether a card the seat holds may go on a trick led in leadSuit (-1 for none) outside the Trix
     // board: it follows the lead, or the hand holds none of that suit.
-    bool FollowsLead(int seat, int cardId, int leadSuit) const;
-    bool TakeFromHand(int seat, int cardId);
-    void TakeFromHandAt(int seat, int at)
+    bool FollowsLead(int seat, int cardId, int leadSuit) const
     {
-        // A hand holds at most a few cards: shifting them by hand beats a call to move memory.
-        std::vector<int>& hand = hands[seat];
-        for (std::size_t next = std::size_t(at) + 1; next < hand.size(); ++next)
-            hand[next - 1] = hand[next];
-        hand.pop_back();
+        return hands[seat].Held().Following(leadSuit).Contains(cardId);
     }
+    bool TakeFromHand(int seat, int cardId);
     int ResolveWinnerOverThreshold(int threshold) const;
 };
 

@@ -31,7 +31,7 @@ bool TarneebGameState::CanPlayCard(int seat, int cardId, std::string* reason) co
 
     const bool onBoard = IsTrixBoardContract();
     const int leadSuit = onBoard ? -1 : LeadSuitValue();
-    if (std::ranges::find(hands[seat], cardId) == hands[seat].end())
+    if (!hands[seat].Held().Contains(cardId))
     {
         SetReason(reason,
                   [&] { return "seat " + std::to_string(seat) + " does not own card " + std::to_string(cardId); });
@@ -45,22 +45,12 @@ bool TarneebGameState::CanPlayCard(int seat, int cardId, std::string* reason) co
     return false;
 }
 
-bool TarneebGameState::FollowsLead(int seat, int cardId, int leadSuit) const
-{
-    if (leadSuit < 0 || int(SuitOf(cardId)) == leadSuit)
-        return true;
-    // Unsigned, so that an id out of the deck never counts as one of the suit.
-    return std::ranges::none_of(hands[seat], [leadSuit](int id) {
-        return unsigned(id) < unsigned(DeckSize) && unsigned(id) / CardsPerSuit == unsigned(leadSuit);
-    });
-}
-
 CardSet TarneebGameState::LegalCards(int seat) const
 {
     CardSet legal;
     if (!IsValidSeat(seat))
         return legal;
-    const std::span<const int> hand = hands[seat];
+    const Hand& hand = hands[seat];
     if (IsTrixBoardContract())
     {
         for (const int id : hand)
@@ -69,7 +59,7 @@ CardSet TarneebGameState::LegalCards(int seat) const
         return legal;
     }
     // A seat that holds the lead suit must follow it; otherwise any card goes.
-    return CardSet::Of(hand).Following(LeadSuitValue());
+    return hand.Held().Following(LeadSuitValue());
 }
 
 bool TarneebGameState::TryPlayCard(int seat, int cardId)
@@ -78,27 +68,20 @@ bool TarneebGameState::TryPlayCard(int seat, int cardId)
         return TryPlayTrixBoardCard(seat, cardId);
     if (!IsValidSeat(seat) || !IsValidCardId(cardId))
         return false;
-    // CanPlayCard's judgement, from one pass over the hand that finds the card's first place and
-    // every card held. The passes here choose without branching where they can: which card is played,
-    // where it lies and whether it follows are as random as the deal.
-    const std::vector<int>& hand = hands[seat];
-    std::size_t at = hand.size();
-    CardSet held;
-    for (std::size_t i = hand.size(); i-- > 0;)
-    {
-        held.Add(hand[i]);
-        at = hand[i] == cardId ? i : at;
-    }
-    if (at == hand.size() || !held.Following(LeadSuitValue()).Contains(cardId))
+    // CanPlayCard's judgement, from the hand's set. The free slot is chosen without a branch: which
+    // one it is moves with every card.
+    Hand& hand = hands[seat];
+    if (!FollowsLead(seat, cardId, LeadSuitValue()))
         return false;
     std::size_t slot = trick.size();
     for (std::size_t i = trick.size(); i-- > 0;)
         slot = trick[i].IsFree() ? i : slot;
-    TakeFromHandAt(seat, int(at));
+    if (!hand.TakeFirst(cardId))
+        return false;
     if (slot == trick.size())
     {
         // A full trick takes no card: it goes back to the hand, at the end.
-        hands[seat].push_back(cardId);
+        hand.Add(cardId);
         return false;
     }
     trick[slot] = {seat, cardId};

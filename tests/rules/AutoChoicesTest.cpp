@@ -108,9 +108,8 @@ TEST(AutoCard, FirstLegalCardOrNoneOnTheBoard)
     EXPECT_EQ(board.ChooseSmartTrixCard(0), -1);
 
     // In a trick contract no legal card cannot happen in play; the first card stands in.
-    auto broken = StateWithHands(Mode::FortyOne, GamePhase::Playing, {"2D", "", "", ""});
-    broken.hands[0].push_back(60);
-    broken.hands[0].front() = 70;
+    auto broken = StateWithHands(Mode::FortyOne, GamePhase::Playing, {"", "", "", ""});
+    broken.hands[0] = {70, 60};
     EXPECT_EQ(broken.ChooseFirstLegalCard(0), 70);
 }
 

@@ -126,7 +126,7 @@ TEST(GameState, ACloneSharesNothingWithItsSource)
     const auto source = TarneebGameState::Deal("t", 4, Key, TarneebGameMode::FortyOne, nullptr);
     auto clone = source.Clone();
     clone.StartPlaying(0);
-    ASSERT_TRUE(clone.TryPlayCard(0, clone.hands[0].front()));
+    ASSERT_TRUE(clone.TryPlayCard(0, clone.hands[0][0]));
     EXPECT_EQ(source.GetCardCount(0), 13);
     EXPECT_EQ(source.handCounts[0], 13);
     EXPECT_EQ(clone.GetCardCount(0), 12);

@@ -47,7 +47,7 @@ public:
             state.handCounts[seat] = Near(0, 13);
             const int cards = _random.Next(16);
             for (int i = 0; i < cards; ++i)
-                state.hands[seat].push_back(CardId());
+                state.hands[seat].Add(CardId());
         }
         state.classicBidderSeat = Seat();
         state.classicHighestBid = Near(0, 13);

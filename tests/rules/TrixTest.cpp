@@ -61,7 +61,7 @@ TEST(TrixBoard, RefusalsNameTheBoardRuleAfterOwnership)
     EXPECT_TRUE(state.CanPlayCard(0, Card("QD"), &reason));
     EXPECT_FALSE(state.CanPlayCard(0, Card("10D"), &reason));
     EXPECT_EQ(reason, "seat 0 does not own card 22");
-    state.hands[0].push_back(Card("8D"));
+    state.hands[0].Add(Card("8D"));
     EXPECT_FALSE(state.CanPlayCard(0, Card("8D"), &reason));
     EXPECT_EQ(reason, "card is not next in trix sequence");
     EXPECT_FALSE(state.CanPlayTrixBoardCard(52, &reason));
@@ -73,7 +73,7 @@ TEST(TrixBoard, SeatsOutOfCardsEarnInTheOrderTheyFinish)
     auto state = Board("", {"JS", "JH", "JC", "JD"});
     for (const int seat : {2, 0, 3, 1})
     {
-        const int jack = state.hands[seat].front();
+        const int jack = state.hands[seat][0];
         ASSERT_TRUE(state.TryPlayCard(seat, jack));
     }
     EXPECT_EQ(state.roundScore, (BySeat<int>{150, 50, 200, 100}));

@@ -74,9 +74,9 @@ int TableBiddingUI::AutoBidFor(const TarneebGameState& game, int seat,
     TarneebGameState judged = game;
     if (OstrelTable::IsValidSeat(seat))
     {
-        judged.hands[seat].clear();
+        judged.hands[seat].Clear();
         for (const OstrelTable::TarneebCard& card : hand)
-            judged.hands[seat].push_back(card.Id());
+            judged.hands[seat].Add(card.Id());
     }
     return judged.ChooseAutoBid(seat);
 }

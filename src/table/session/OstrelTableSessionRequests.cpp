@@ -70,8 +70,8 @@ bool OstrelTableSession::CanLocalPlayCard(int cardId, QString* reason) const
     }
     // The rules' answer with only the local hand known.
     TarneebGameState mirror = _gameState->Clone();
-    for (std::vector<int>& hand : mirror.hands)
-        hand.clear();
+    for (Hand& hand : mirror.hands)
+        hand.Clear();
     const int seat = _state->localSeatIndex;
     mirror.hands[seat] = _localHandIds;
     mirror.RefreshHandCounts();

@@ -126,7 +126,9 @@ std::optional<TableAuthorityMigrationBackupDto> TableAuthorityMigrationBackupDto
     auto state = snapshot.ToGameState();
     if (!state)
         return std::nullopt;
-    state->hands = DecodeHands(hands);
+    const BySeat<std::vector<int>> decoded = DecodeHands(hands);
+    for (int seat = 0; seat < SeatCount; ++seat)
+        state->hands[seat] = decoded[seat];
     state->RefreshHandCounts();
     return TableAuthorityMigrationBackupDto(std::move(snapshot), std::move(*state));
 }

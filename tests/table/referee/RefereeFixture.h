@@ -126,7 +126,7 @@ protected:
         referee->AuthoritySetSnapshot(TarneebTableSnapshot::From(&view, &state), &state);
     }
 
-    static int Card(const TarneebGameState& state, int seat) { return state.hands[std::size_t(seat)].front(); }
+    static int Card(const TarneebGameState& state, int seat) { return state.hands[std::size_t(seat)][0]; }
 
     Peer* server = nullptr;
     Engine::Handle<TableAuthorityState> referee;

@@ -49,7 +49,7 @@ TEST_F(MigrationBackupTest, AFreeTableStoresItsBackupAndEachCallHandsOutAFreshCo
     TarneebGameState first;
     TarneebGameState second;
     ASSERT_TRUE(phone.Session().TryGetAuthorityBackup(snapshot, first));
-    first.hands[0].clear();
+    first.hands[0].Clear();
     ASSERT_TRUE(phone.Session().TryGetAuthorityBackup(snapshot, second));
     EXPECT_EQ(second.hands, dealt.hands) << "the first copy's change did not reach the kept one";
 }
