@@ -126,7 +126,7 @@ public:
     constexpr bool Contains(int id) const { return IsValidCardId(id) && (_bits >> id & 1); }
     constexpr void Add(int id)
     {
-        // Branch-free: hands are scanned in the hottest loops, and an invalid id adds nothing.
+        // Branch-free, as every card of a deal passes here; an invalid id adds nothing.
         _bits |= std::uint64_t(IsValidCardId(id)) << (unsigned(id) & 63);
     }
     constexpr void Remove(int id) { _bits &= ~(std::uint64_t(IsValidCardId(id)) << (unsigned(id) & 63)); }

@@ -237,8 +237,8 @@ private:
                 return int(SuitOf(slot.card));
         return -1;
     }
-    // Whether a card the seat holds may go on a trick led in leadSuit (-1 for none) outside the Trix
-    // board: it follows the lead, or the hand holds none of that suit.
+    // Whether the seat holds the card and may put it on a trick led in leadSuit (-1 for none) outside
+    // the Trix board: it follows the lead, or the hand holds none of that suit.
     bool FollowsLead(int seat, int cardId, int leadSuit) const
     {
         return hands[seat].Held().Following(leadSuit).Contains(cardId);
