@@ -130,22 +130,25 @@ public:
         _bits |= std::uint64_t(IsValidCardId(id)) << (unsigned(id) & 63);
     }
     constexpr void Remove(int id) { _bits &= ~(std::uint64_t(IsValidCardId(id)) << (unsigned(id) & 63)); }
-    constexpr int Count() const
-    {
-        // By halves, quarters and bytes: the portable build has no population-count instruction.
-        std::uint64_t bits = _bits - ((_bits >> 1) & 0x5555555555555555ull);
-        bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-        bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0full;
-        return int((bits * 0x0101010101010101ull) >> 56);
-    }
+    constexpr int Count() const { return int((ByteCounts(_bits) * 0x0101010101010101ull) >> 56); }
     constexpr bool Empty() const { return _bits == 0; }
     // The n-th id in ascending order, counting from 0; -1 when there are fewer.
     constexpr int Nth(int n) const
     {
-        std::uint64_t bits = _bits;
-        for (; bits != 0 && n > 0; --n)
-            bits &= bits - 1;
-        return bits == 0 ? -1 : std::countr_zero(bits);
+        // Without a loop, whose length would be as random as the choice: each byte's count, their
+        // running sums, the byte where the sum passes n, then the same within that byte's bits.
+        constexpr std::uint64_t Ones = 0x0101010101010101ull;
+        constexpr std::uint64_t Highs = 0x8080808080808080ull;
+        const std::uint64_t rank = std::uint64_t(n) & 63;
+        const std::uint64_t sums = ByteCounts(_bits) * Ones;
+        const int byte = int((FewerOrEqual(sums, rank * Ones) >> 7) * Ones >> 56);
+        const unsigned place = unsigned(byte) * 8 & 63;
+        const std::uint64_t before = (sums << 8) >> place & 0xff;
+        const std::uint64_t spread = ((_bits >> place & 0xff) * Ones & 0x8040201008040201ull);
+        const std::uint64_t bitSums = ((((spread & ~Highs) + ~Highs) | spread) & Highs) >> 7;
+        const int bit = int((FewerOrEqual(bitSums * Ones, (rank - before) * Ones) >> 7) * Ones >> 56);
+        const bool found = n >= 0 && std::uint64_t(n) < (sums >> 56);
+        return found ? int(place) + bit : -1;
     }
     // What a hand of these cards may put on a trick led in leadSuit (-1 for none): the cards of that
     // suit when it holds any, else all of them. Chosen without a branch, since which way it goes is
@@ -171,6 +174,19 @@ public:
 
 private:
     static constexpr std::uint64_t SuitBits = (std::uint64_t(1) << CardsPerSuit) - 1;
+    // The number of bits set in each byte, by halves, quarters and bytes: the portable build has no
+    // population-count instruction.
+    static constexpr std::uint64_t ByteCounts(std::uint64_t bits)
+    {
+        bits -= (bits >> 1) & 0x5555555555555555ull;
+        bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+        return (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    }
+    // The high bit of each byte where left's byte is at most right's; both bytes below 128.
+    static constexpr std::uint64_t FewerOrEqual(std::uint64_t left, std::uint64_t right)
+    {
+        return ((right | 0x8080808080808080ull) - left) & 0x8080808080808080ull;
+    }
     std::uint64_t _bits = 0;
 };
 

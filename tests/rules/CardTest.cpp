@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace Velkaro::OstrelTable
 {
@@ -54,6 +55,41 @@ TEST(Card, ModesAreReadByNameIgnoringCase)
     EXPECT_EQ(ParseModeName("FortyOne"), TarneebGameMode::FortyOne);
     EXPECT_EQ(ParseModeName("Forty One"), std::nullopt);
     EXPECT_EQ(ModeName(TarneebGameMode::Concan), "Concan");
+}
+
+// The n-th card of a set is found without a loop; a plain walk over the deck says what it must be,
+// for sets that fill or skip whole bytes and words, and for an n below or past the set.
+TEST(CardSet, TheNthCardIsTheOneAPlainWalkFinds)
+{
+    std::vector<CardSet> sets{CardSet{}, CardSet::Of(std::vector<int>{0}), CardSet::Of(std::vector<int>{51})};
+    CardSet deck;
+    for (int id = 0; id < DeckSize; ++id)
+        deck.Add(id);
+    sets.push_back(deck);
+    std::uint64_t state = 0x9e3779b97f4a7c15ull;
+    for (int round = 0; round < 500; ++round)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        CardSet set;
+        for (int id = 0; id < DeckSize; ++id)
+            if ((state >> id & 1) != 0 && (round % 3 != 0 || id / 8 % 2 == 0))
+                set.Add(id);
+        sets.push_back(set);
+    }
+    for (const CardSet& set : sets)
+    {
+        std::vector<int> ids;
+        for (int id = 0; id < DeckSize; ++id)
+            if (set.Contains(id))
+                ids.push_back(id);
+        ASSERT_EQ(set.Count(), int(ids.size()));
+        for (int n = -2; n <= int(ids.size()) + 1; ++n)
+            ASSERT_EQ(set.Nth(n), n >= 0 && n < int(ids.size()) ? ids[std::size_t(n)] : -1)
+                << "n " << n << " of " << ids.size();
+        ASSERT_EQ(set.Nth(1000), -1);
+    }
 }
 
 TEST(Deck, SameSeedAndKeyGiveTheSameDeckOfEveryCardOnce)
