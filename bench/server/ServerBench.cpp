@@ -585,10 +585,12 @@ private:
             return;
         }
         const Window window = TakeWindow();
-        Progress(QStringLiteral("%1 cards timed, %2 of them never shown to all four players; to the first of the four "
-                                "p50 %3 us, p99 %4 us")
+        Progress(QStringLiteral("%1 cards timed, %2 of them never shown to all four players; to all four p50 %3 us, "
+                                "p99 %4 us; to the first of the four p50 %5 us, p99 %6 us")
                      .arg(window.sent)
                      .arg(window.lost)
+                     .arg(Percentile(window.samples, 0.50), 0, 'f', 1)
+                     .arg(Percentile(window.samples, 0.99), 0, 'f', 1)
                      .arg(Percentile(window.firstSamples, 0.50), 0, 'f', 1)
                      .arg(Percentile(window.firstSamples, 0.99), 0, 'f', 1));
         if (window.samples.empty())

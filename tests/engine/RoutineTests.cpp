@@ -225,6 +225,38 @@ TEST(Events, DispatchRunsOverACopyAndSkipsHandlersRemovedMeanwhile)
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "newcomer"}));
 }
 
+// The table's session raises its state straight from the members a handler may replace (a handler can
+// make the referee publish again): each handler must still see what the event was raised with, whether
+// it takes the value or a const reference.
+struct Listener
+{
+    std::string* source = nullptr;
+    std::vector<std::string> seen;
+    void Replace(std::string value)
+    {
+        seen.push_back(value);
+        *source = "replaced";
+    }
+    void Look(const std::string& value) { seen.push_back(value); }
+};
+
+TEST(Events, EveryHandlerSeesWhatTheEventWasRaisedWithThoughOneReplacesItsSource)
+{
+    Event<std::string> event;
+    std::string source = "first";
+    Listener listener{&source, {}};
+    event.Add(&listener, &Listener::Replace);
+    event.Add(&listener, &Listener::Look);
+    event.Add(HandlerId(&source), [&listener](std::string value) { listener.seen.push_back(value + " again"); });
+    event(source);
+    EXPECT_EQ(source, "replaced");
+    EXPECT_EQ(listener.seen, (std::vector<std::string>{"first", "first", "first again"}));
+
+    event.Remove(&listener, &Listener::Look);
+    event(source);
+    EXPECT_EQ(listener.seen.size(), 5U) << "the const-reference handler was removed by its own pair";
+}
+
 class Clicker : public Component
 {
 public:

@@ -2,13 +2,15 @@
 // An event with handlers that have an identity: adding a handler that is already there changes
 // nothing, so "remove, then add" never doubles it. Dispatch runs over a copy of the handlers and skips
 // those removed meanwhile, so a handler may remove itself or others, or add new ones (which wait for
-// the next dispatch).
+// the next dispatch). The arguments are the event's own copies, taken before the first handler runs, so
+// a handler may change what they were copied from.
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Velkaro::Engine
@@ -40,7 +42,10 @@ template <class... Args>
 class Event
 {
 public:
-    using Handler = std::function<void(Args...)>;
+    // A handler sees the event's copy of each argument; a reference stays the reference it was given.
+    template <class Arg>
+    using Seen = std::conditional_t<std::is_reference_v<Arg>, Arg, const Arg&>;
+    using Handler = std::function<void(Seen<Args>...)>;
 
     void Add(HandlerId id, Handler handler)
     {
@@ -49,11 +54,13 @@ public:
         _handlers.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
     }
 
-    // A member function of an owner; its identity is the pair.
-    template <class Owner>
-    void Add(Owner* owner, void (Owner::*method)(Args...))
+    // A member function of an owner, taking each argument by value or by const reference; its identity
+    // is the pair.
+    template <class Owner, class... Params>
+    requires std::is_invocable_v<void (Owner::*)(Params...), Owner*, Seen<Args>...>
+    void Add(Owner* owner, void (Owner::*method)(Params...))
     {
-        Add(HandlerId(owner, method), [owner, method](Args... args) { (owner->*method)(args...); });
+        Add(HandlerId(owner, method), [owner, method](Seen<Args>... args) { (owner->*method)(args...); });
     }
 
     void Remove(HandlerId id)
@@ -64,8 +71,8 @@ public:
         std::erase_if(_handlers, [&](const auto& entry) { return entry->id == id; });
     }
 
-    template <class Owner>
-    void Remove(Owner* owner, void (Owner::*method)(Args...))
+    template <class Owner, class... Params>
+    void Remove(Owner* owner, void (Owner::*method)(Params...))
     {
         Remove(HandlerId(owner, method));
     }

@@ -91,7 +91,8 @@ void NetworkSession::State::FlushNextFrame()
 
 void NetworkSession::State::FlushOutgoing()
 {
-    scheduler.Cancel(std::exchange(flushTimer, 0));
+    if (flushTimer)
+        scheduler.Cancel(std::exchange(flushTimer, 0));
     if (!link || !welcomed)
     {
         outgoing.Clear();

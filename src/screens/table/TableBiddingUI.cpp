@@ -138,12 +138,12 @@ void TableBiddingUI::OnDestroy()
     }
 }
 
-void TableBiddingUI::OnStateChanged(Table::LocalTableState)
+void TableBiddingUI::OnStateChanged(const Table::LocalTableState&)
 {
     Refresh();
 }
 
-void TableBiddingUI::OnGameStateChanged(TarneebGameState)
+void TableBiddingUI::OnGameStateChanged(const TarneebGameState&)
 {
     Refresh();
 }

@@ -62,8 +62,8 @@ private:
     static Engine::Routine LocalAutoBidAfterDelay(Engine::Handle<TableBiddingUI> self, QString key, int localSeat,
                                                   bool isClassicBidding);
 
-    void OnStateChanged(Table::LocalTableState state);
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
     void BindDesignedUi();
     void BindPanelButtons(Engine::Object* panel, std::array<Engine::Handle<Button>, 14>& target, int minBid);
     bool TryResolveBidNumber(Button& button, int& bid) const;

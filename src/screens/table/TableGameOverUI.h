@@ -59,8 +59,8 @@ private:
     void BuildRuntimePanel();
     bool TryKeepTournamentWinner(const OstrelTable::TarneebGameState& game, int localSeat);
     void CancelReturn();
-    void OnStateChanged(Table::LocalTableState) { Refresh(); }
-    void OnGameStateChanged(OstrelTable::TarneebGameState) { Refresh(); }
+    void OnStateChanged(const Table::LocalTableState&) { Refresh(); }
+    void OnGameStateChanged(const OstrelTable::TarneebGameState&) { Refresh(); }
     static Engine::Routine ReturnToLobbyAfterDelay(Engine::Runtime* runtime, Engine::Handle<TableGameOverUI> self);
 
     Engine::Handle<OstrelTable::OstrelTableSession> _session;

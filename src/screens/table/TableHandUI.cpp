@@ -183,7 +183,7 @@ void TableHandUI::OnDestroy()
     }
 }
 
-void TableHandUI::OnGameStateChanged(TarneebGameState)
+void TableHandUI::OnGameStateChanged(const TarneebGameState&)
 {
     const OstrelTableSession* session = _session.Get();
     if (session && session->GameState() && session->GameState()->isDealt)
@@ -192,7 +192,7 @@ void TableHandUI::OnGameStateChanged(TarneebGameState)
         ClearHand();
 }
 
-void TableHandUI::OnStateChanged(Table::LocalTableState)
+void TableHandUI::OnStateChanged(const Table::LocalTableState&)
 {
     // A table reset sends the seats without a game: the old deal's cards go with it.
     const OstrelTableSession* session = _session.Get();

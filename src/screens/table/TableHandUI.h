@@ -130,8 +130,8 @@ private:
     void CheckPendingPreview(const std::vector<OstrelTable::TarneebCard>* cards);
     void ClearPreview();
     void CheckPreviewTimeout();
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
-    void OnStateChanged(Table::LocalTableState state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
     int LocalSeat() const;
 
     static Engine::Routine DealRoutine(Engine::Handle<TableHandUI> self, int index, QPointF finalPlace, QPointF start,

@@ -63,13 +63,13 @@ void TableLastTrickUI::OnDestroy()
     }
 }
 
-void TableLastTrickUI::OnGameStateChanged(TarneebGameState)
+void TableLastTrickUI::OnGameStateChanged(const TarneebGameState&)
 {
     const OstrelTableSession* session = _session.Get();
     ApplyGameState(session ? session->GameState() : nullptr);
 }
 
-void TableLastTrickUI::OnStateChanged(Table::LocalTableState)
+void TableLastTrickUI::OnStateChanged(const Table::LocalTableState&)
 {
     // A table reset sends the seats without a game: the old deal's last trick goes with it.
     const OstrelTableSession* session = _session.Get();

@@ -43,8 +43,8 @@ protected:
 
 private:
     void BindSceneUi();
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
-    void OnStateChanged(Table::LocalTableState state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
     void HideCards();
 
     Engine::Handle<Engine::Object> _panel;

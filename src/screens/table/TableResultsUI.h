@@ -37,8 +37,8 @@ protected:
 private:
     void BindSceneUi();
     void ClearTexts();
-    void OnStateChanged(Table::LocalTableState) { Refresh(); }
-    void OnGameStateChanged(OstrelTable::TarneebGameState) { Refresh(); }
+    void OnStateChanged(const Table::LocalTableState&) { Refresh(); }
+    void OnGameStateChanged(const OstrelTable::TarneebGameState&) { Refresh(); }
 
     Engine::Handle<OstrelTable::OstrelTableSession> _session;
     Engine::Handle<Engine::Object> _panel;

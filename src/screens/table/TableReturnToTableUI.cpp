@@ -74,12 +74,12 @@ void TableReturnToTableUI::OnDestroy()
         button->onClick.Remove(this, &TableReturnToTableUI::OnClickReturnToTable);
 }
 
-void TableReturnToTableUI::OnStateChanged(Table::LocalTableState)
+void TableReturnToTableUI::OnStateChanged(const Table::LocalTableState&)
 {
     Refresh();
 }
 
-void TableReturnToTableUI::OnGameStateChanged(OstrelTable::TarneebGameState)
+void TableReturnToTableUI::OnGameStateChanged(const OstrelTable::TarneebGameState&)
 {
     Refresh();
 }

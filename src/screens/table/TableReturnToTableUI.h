@@ -42,8 +42,8 @@ private:
     void Show();
     void Hide();
     const Table::TableSeatState* FindLocalSeat() const;
-    void OnStateChanged(Table::LocalTableState state);
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
 
     Engine::Handle<OstrelTable::OstrelTableSession> _session;
     Engine::Handle<Engine::Object> _panel;

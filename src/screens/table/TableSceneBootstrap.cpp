@@ -144,7 +144,7 @@ void TableSceneBootstrap::ShowState(const Table::LocalTableState& state)
         seats->ApplyState(state);
 }
 
-void TableSceneBootstrap::OnOstrelStateChanged(Table::LocalTableState state)
+void TableSceneBootstrap::OnOstrelStateChanged(const Table::LocalTableState& state)
 {
     if (_waitForOstrelStateRoutine.IsRunning())
         _waitForOstrelStateRoutine.Stop();

@@ -58,7 +58,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnOstrelStateChanged(Table::LocalTableState state);
+    void OnOstrelStateChanged(const Table::LocalTableState& state);
     static Engine::Routine WaitForOstrelState(Engine::Handle<TableSceneBootstrap> self);
 
     Engine::Handle<OstrelTable::OstrelTableSession> _ostrelSession;

@@ -308,7 +308,7 @@ void TableSeatsUI::ApplyState(Table::LocalTableState state)
     ApplyTurnFromGameState(CurrentGameState());
 }
 
-void TableSeatsUI::OnGameStateChanged(TarneebGameState gameState)
+void TableSeatsUI::OnGameStateChanged(const TarneebGameState& gameState)
 {
     if (!_latestState)
         return;

@@ -125,7 +125,7 @@ protected:
 private:
     void BindSceneSeats();
     SeatView& BindSceneSeat(int view);
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
     void ApplyTurnFromGameState(const OstrelTable::TarneebGameState* game);
     void SetWaitingForBidHand(bool waiting);
     const OstrelTable::TarneebGameState* CurrentGameState() const;

@@ -60,12 +60,12 @@ void TableTarneebSuitSelectUI::OnDestroy()
     }
 }
 
-void TableTarneebSuitSelectUI::OnStateChanged(Table::LocalTableState)
+void TableTarneebSuitSelectUI::OnStateChanged(const Table::LocalTableState&)
 {
     Refresh();
 }
 
-void TableTarneebSuitSelectUI::OnGameStateChanged(OstrelTable::TarneebGameState)
+void TableTarneebSuitSelectUI::OnGameStateChanged(const OstrelTable::TarneebGameState&)
 {
     Refresh();
 }

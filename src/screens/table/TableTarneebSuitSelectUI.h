@@ -34,8 +34,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnStateChanged(Table::LocalTableState state);
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
     void BindDesignedUi();
     void SetButtonsInteractable(bool interactable);
     void Hide();

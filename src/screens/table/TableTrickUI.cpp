@@ -174,7 +174,7 @@ void TableTrickUI::OnDestroy()
     }
 }
 
-void TableTrickUI::OnGameStateChanged(TarneebGameState)
+void TableTrickUI::OnGameStateChanged(const TarneebGameState&)
 {
     // The event's copy and the session's state are the same publication; the session's is read so
     // that a state replaced meanwhile is not drawn.
@@ -182,7 +182,7 @@ void TableTrickUI::OnGameStateChanged(TarneebGameState)
     ApplyGameState(session ? session->GameState() : nullptr);
 }
 
-void TableTrickUI::OnStateChanged(Table::LocalTableState)
+void TableTrickUI::OnStateChanged(const Table::LocalTableState&)
 {
     // A table reset sends the seats without a game: the trick of the old deal goes with it.
     const OstrelTableSession* session = _session.Get();

@@ -76,8 +76,8 @@ private:
     void SetOpponentBackCardsVisible(int view, int count);
     void ResetOpponentBackCards();
     bool HasBackCardRow(int view) const;
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
-    void OnStateChanged(Table::LocalTableState state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
     void ShowTrickCard(int view, int seat, int cardId);
     void ShowLocalThrowPreview(int cardId, QPointF source);
     void ClearLocalCardPreview(int cardId);

@@ -112,13 +112,13 @@ void TableTrixBoardUI::OnDestroy()
     }
 }
 
-void TableTrixBoardUI::OnGameStateChanged(TarneebGameState)
+void TableTrixBoardUI::OnGameStateChanged(const TarneebGameState&)
 {
     if (const OstrelTableSession* session = _session.Get())
         ApplyGameState(session->GameState());
 }
 
-void TableTrixBoardUI::OnStateChanged(Table::LocalTableState)
+void TableTrixBoardUI::OnStateChanged(const Table::LocalTableState&)
 {
     const OstrelTableSession* session = _session.Get();
     if (!session || !session->GameState())

@@ -63,8 +63,8 @@ private:
     static Engine::Routine AnimatePreviewCard(Engine::Handle<TableTrixBoardUI> self, int suitIndex, int rankIndex,
                                               QPointF sourcePosition, QPointF targetPosition);
 
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
-    void OnStateChanged(Table::LocalTableState state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
     void BindSceneUi();
     void ShowLocalCardPreview(int cardId, QPointF sourcePosition);
     void HidePreview(int cardId);

@@ -140,12 +140,12 @@ void TableTrixContractUI::OnDestroy()
     }
 }
 
-void TableTrixContractUI::OnStateChanged(Table::LocalTableState)
+void TableTrixContractUI::OnStateChanged(const Table::LocalTableState&)
 {
     Refresh();
 }
 
-void TableTrixContractUI::OnGameStateChanged(TarneebGameState)
+void TableTrixContractUI::OnGameStateChanged(const TarneebGameState&)
 {
     Refresh();
 }

@@ -47,8 +47,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnStateChanged(Table::LocalTableState state);
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
     void BindDesignedUi();
     void BindDesignedButton(Button* button, OstrelTable::TrixContract contract);
     void ShowDesigned(bool isChooser, const QString& kingName, int completedMask, OstrelTable::TarneebGameMode mode);

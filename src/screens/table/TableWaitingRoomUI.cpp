@@ -457,7 +457,7 @@ bool TableWaitingRoomUI::IsWaitingForPlayers()
     return _waitingRoutine.IsRunning() || _refreshingBackendPlayers || IsWaitingOverlayShown();
 }
 
-void TableWaitingRoomUI::OnStateChanged(Table::LocalTableState state)
+void TableWaitingRoomUI::OnStateChanged(const Table::LocalTableState& state)
 {
     ApplyState(&state);
     if (IsGameStarted() && (!PrimedOf(GetRuntime()).holdPaidPreparing || IsPaidTableReadyForDisplay()))
@@ -467,7 +467,7 @@ void TableWaitingRoomUI::OnStateChanged(Table::LocalTableState state)
     }
 }
 
-void TableWaitingRoomUI::OnGameStateChanged(OstrelTable::TarneebGameState gameState)
+void TableWaitingRoomUI::OnGameStateChanged(const OstrelTable::TarneebGameState& gameState)
 {
     if (IsDealtOrPlaying(gameState) && (!PrimedOf(GetRuntime()).holdPaidPreparing || IsPaidTableReadyForDisplay()))
     {

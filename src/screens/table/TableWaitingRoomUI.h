@@ -138,8 +138,8 @@ private:
     bool IsGameStarted() const;
     bool IsPaidTableReadyForDisplay() const;
     bool IsWaitingOverlayShown() const;
-    void OnStateChanged(Table::LocalTableState state);
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
+    void OnStateChanged(const Table::LocalTableState& state);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
     void OnPauseChanged(bool paused);
 
     // Drawing.

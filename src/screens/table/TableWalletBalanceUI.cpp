@@ -163,7 +163,7 @@ void TableWalletBalanceUI::UnbindTableSession()
     _tableSession = nullptr;
 }
 
-void TableWalletBalanceUI::OnGameStateChanged(OstrelTable::TarneebGameState gameState)
+void TableWalletBalanceUI::OnGameStateChanged(const OstrelTable::TarneebGameState& gameState)
 {
     if (OstrelTableSession::SelectedEntryFee(GetRuntime()) <= 0 || !gameState.isDealt ||
         !ShouldRefreshWalletForPhase(gameState.gamePhase))

@@ -73,7 +73,7 @@ private:
     void WriteBalance(int balance);
     void BindTableSession();
     void UnbindTableSession();
-    void OnGameStateChanged(OstrelTable::TarneebGameState gameState);
+    void OnGameStateChanged(const OstrelTable::TarneebGameState& gameState);
     void OnWalletLoaded(Backend::WalletDto wallet);
     void OnWalletError(QString message);
     void RunQueuedWalletRefresh();

@@ -48,8 +48,8 @@ protected:
 private:
     static void EnsureForScene(Engine::Scene& scene);
     void BindSceneUi();
-    void OnStateChanged(Table::LocalTableState) { Refresh(); }
-    void OnGameStateChanged(OstrelTable::TarneebGameState) { Refresh(); }
+    void OnStateChanged(const Table::LocalTableState&) { Refresh(); }
+    void OnGameStateChanged(const OstrelTable::TarneebGameState&) { Refresh(); }
 
     Engine::Handle<OstrelTable::OstrelTableSession> _session;
     std::array<Engine::Handle<Engine::Object>, 4> _badges;

@@ -89,7 +89,7 @@ void TableAuthorityState::RecordAcceptedCardPlay(std::optional<Backend::TableCar
     if (!play || !_privateGameState)
         return;
     const TarneebGameState& state = *_privateGameState;
-    const QString dealKey = QStringLiteral("%1:%2").arg(Latin1Mode(state.gameMode)).arg(state.dealSeed);
+    const QString dealKey = Latin1Mode(state.gameMode) + u':' + QString::number(state.dealSeed);
     // The play is recorded after it left the hand: the trick being gathered is the one it joined.
     const bool board = state.IsTrixBoardContract();
     const int groupIndex = std::max(0, board ? play->sequenceNumber / 4 : state.TotalTricksWon());

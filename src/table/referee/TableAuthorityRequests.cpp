@@ -20,7 +20,7 @@ namespace
 
 QString PlayerSource(int playerRefId)
 {
-    return QStringLiteral("player %1").arg(playerRefId);
+    return QStringLiteral("player ") + QString::number(playerRefId);
 }
 
 QString Std(const std::string& text)

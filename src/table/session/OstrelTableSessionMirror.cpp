@@ -140,14 +140,11 @@ void OstrelTableSession::ApplySnapshot(TarneebTableSnapshot snapshot)
     _lastSnapshot = TarneebTableSnapshot::From(&*_state, _gameState ? &*_gameState : nullptr);
     ApplyPendingLocalHandIfSeated();
 
-    // Copies: a handler may make the referee publish again, which replaces both.
-    const Table::LocalTableState state = *_state;
-    StateChanged(state);
+    // Each event takes its own copy before any handler runs: a handler may make the referee publish
+    // again, which replaces both.
+    StateChanged(*_state);
     if (_gameState)
-    {
-        const TarneebGameState gameState = *_gameState;
-        GameStateChanged(gameState);
-    }
+        GameStateChanged(*_gameState);
     GetRuntime().GetLog().Info("[OstrelTableSession] Applied migration-ready table snapshot.");
 }
 
