@@ -280,7 +280,11 @@ MessageWriter& MessageWriter::Bool(bool value)
 
 MessageWriter& MessageWriter::Text(const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
+    return Utf8Text(value.toUtf8());
+}
+
+MessageWriter& MessageWriter::Utf8Text(const QByteArray& utf8)
+{
     _bytes.append('s');
     // A text too long for a message makes the whole message too long: it is then never sent.
     if (utf8.size() > MaxMessageBytes)

@@ -301,6 +301,8 @@ public:
     MessageWriter& UInt64(std::uint64_t value);
     MessageWriter& Bool(bool value);
     MessageWriter& Text(const QString& value);
+    // A text already in UTF-8, as Text writes it.
+    MessageWriter& Utf8Text(const QByteArray& utf8);
     const QByteArray& Bytes() const { return _bytes; }
     // Within MaxMessageBytes.
     bool Fits() const { return !_overflow && _bytes.size() <= MaxMessageBytes; }

@@ -119,14 +119,15 @@ void TableAuthorityState::SendSnapshotText(bool isReconnectPublish)
 {
     auto& log = Runtime().GetLog();
     const TableAuthoritySnapshotDto record = TableAuthoritySnapshotDto::From(*_snapshot);
-    QString text = record.ToPayload();
-    const qsizetype normalBytes = PayloadText::Utf8Length(text);
+    // The text is encoded once: its size is the budget's measure, and its bytes are what is sent.
+    QByteArray utf8 = record.ToPayload().toUtf8();
+    const qsizetype normalBytes = utf8.size();
     bool compact = false;
     if (normalBytes > PublicSnapshotTargetBytes)
     {
-        text = record.ToCompactPayload(PublicSnapshotTargetBytes);
+        utf8 = record.ToCompactPayload(PublicSnapshotTargetBytes).toUtf8();
         compact = true;
-        const qsizetype compactBytes = PayloadText::Utf8Length(text);
+        const qsizetype compactBytes = utf8.size();
         log.Warning("[TableAuthorityState] Snapshot exceeds safe RPC budget; using compact payload. NormalBytes={0}, "
                     "CompactBytes={1}, TargetBytes={2}, Reconnect={3}",
                     normalBytes, compactBytes, PublicSnapshotTargetBytes, isReconnectPublish);
@@ -138,8 +139,8 @@ void TableAuthorityState::SendSnapshotText(bool isReconnectPublish)
             return;
         }
     }
-    const QByteArray utf8 = text.toUtf8();
-    const std::uint32_t hash = Fnv1a(utf8);
+    // Only a reconnect publication is compared with the last one.
+    const std::uint32_t hash = isReconnectPublish ? Fnv1a(utf8) : 0;
     const double now = GetAuthorityTime();
     if (!isReconnectPublish)
     {
@@ -157,7 +158,7 @@ void TableAuthorityState::SendSnapshotText(bool isReconnectPublish)
             return;
         }
     }
-    if (!Send(Target::All, NewMessage(RPC_PublishSnapshot).Text(text)))
+    if (!Send(Target::All, NewMessage(RPC_PublishSnapshot).Utf8Text(utf8)))
     {
         log.Warning("[TableAuthorityState] Snapshot RPC failed without cancelling table state. Bytes={0}, Compact={1}, "
                     "Reconnect={2}, Error={3}",
